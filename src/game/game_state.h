@@ -1,0 +1,119 @@
+// game_state.h - the one game-state record, the small types it is built from, and `g`.
+//
+// Every procedure of the game reads and writes the record through `g`. The record is plain data:
+// it holds no pointers into the module's code or static data, so a host can keep it across a
+// reload of the module.
+#pragma once
+
+#include <cstdint>
+#include <memory_resource>
+#include <vector>
+
+#include "raylib.h"
+
+constexpr int GRID_SIZE = 128;      // cells per row and per column
+constexpr float STEP_INTERVAL = 0.18f; // seconds between two steps of the player
+
+// A grid position or a one-cell step.
+struct IVec2 {
+    int32_t x; // column (for a step: -1, 0 or +1)
+    int32_t y; // row (for a step: -1, 0 or +1)
+};
+
+inline bool operator==(IVec2 a, IVec2 b) { return a.x == b.x && a.y == b.y; }
+
+// What the ground of a cell is.
+enum class TileKind : uint8_t {
+    NONE,     // a hole
+    ROCK,     // rock ground
+    DIRT,     // dirt ground
+    GRASS,    // grass ground
+    SAND,     // sand ground
+    EGG_FULL, // a filled hole, or the cells a smashed hard egg covers; walkable
+    EGG_1,    // a hole holding one fallen egg
+    EGG_2,    // a hole holding two fallen eggs
+    EGG_3,    // a hole holding three fallen eggs
+    BALL,     // a hole holding a ball
+};
+
+enum class TileHeight : uint8_t {
+    GROUND, // floor level
+    WALL,   // a raised block that nothing enters
+};
+
+// A decoration drawn on top of a cell; it never affects movement.
+enum class TileFeature : uint8_t {
+    NONE,
+    BROKEN_EGG, // where the player broke an egg
+    MUSHROOMS,  // on rock ground
+    ROCKS,      // on dirt ground
+    FLOWERS,    // on grass ground
+};
+
+// What stands on a cell.
+enum class EntityKind : uint8_t {
+    NONE,     // destroyed
+    PLAYER,   // only ever the player
+    EGG,      // broken by the player walking into it
+    PUSH_EGG, // pushed; drops into holes and fills them
+    HARD_EGG, // broken only by a pushed ball
+    BALL,     // pushed; drops into holes
+};
+
+enum class Direction : uint8_t {
+    LEFT,  // step (-1, 0)
+    UP,    // step (0, -1)
+    RIGHT, // step (1, 0)
+    DOWN,  // step (0, 1)
+};
+
+enum class Screen : uint8_t {
+    MAIN_MENU,
+    PLAYING,
+    END_SCREEN,
+};
+
+struct Tile {
+    TileKind kind;
+    TileHeight height;
+    TileFeature feature;
+};
+
+struct Entity {
+    EntityKind kind;
+    IVec2 pos; // (-1, -1) once destroyed
+};
+
+// All state of the game. Fields in this order; defaults as a fresh run starts.
+struct GameMemory {
+    std::pmr::vector<Tile> tiles;     // 128 x 128 after a level build, row-major
+    Entity player{EntityKind::PLAYER, {0, 0}}; // not an element of entities
+    Direction facing = Direction::DOWN; // direction of the last step request
+    std::pmr::vector<Entity> entities; // every entity but the player, in level scan order
+    int32_t eggs_destroyed = 0;         // eggs destroyed so far in this run
+    int32_t eggs_total = 0;             // eggs of the level (EGG, PUSH_EGG, HARD_EGG)
+    int32_t steps = 0;                  // step requests, blocked ones included
+    Texture2D spritesheet{};            // all world sprites
+    Texture2D main_menu_bg{};           // main menu picture
+    Texture2D end_screen_bg{};          // end screen picture
+    Sound sounds[3]{};                  // the three egg sounds, by built-in slot
+    Font font{};                        // the font of all text panels
+    float move_timer = STEP_INTERVAL;   // seconds since the last step, within [0, 0.18]
+    Screen screen = Screen::MAIN_MENU;  // the screen shown
+    bool run = true;                    // false ends the main loop
+};
+
+// The current record; null until the first game_init.
+extern GameMemory* g;
+
+// Allocates a record from the general allocator with every field at its default, and points `g`
+// at it. Loads nothing.
+void game_memory_create();
+
+// Releases the tiles, then the entities, then the record `g` points at, each through the
+// allocator that created it. The record's textures, font and sounds are unloaded first, so a
+// replaced record leaks nothing. `g` keeps its old value.
+void game_memory_release();
+
+// The tile of cell (x, y); the cell must lie on the grid.
+inline Tile& tile_at(IVec2 cell) { return g->tiles[static_cast<size_t>(cell.y * GRID_SIZE + cell.x)]; }

@@ -1,0 +1,12 @@
+// rules.h - moving and pushing entities on the grid, and taking eggs out of play.
+#pragma once
+
+#include "game_state.h"
+
+// Moves `mover` (the player or an element of g->entities) one step, pushing, breaking and
+// dropping whatever the step sets off. True when the step went through.
+bool move_entity_ivec2(Entity& mover, IVec2 step);
+
+// Takes an entity out of play: eggs are counted and play a sound; every entity becomes the dead
+// entry, kind NONE at (-1, -1).
+void destroy_entity(Entity& entity);
