@@ -3,8 +3,15 @@
 
 #include "game_state.h"
 
+constexpr int VIEW_RADIUS = 12;        // cells closer than this to the player are drawn
+constexpr int MAX_VISIBLE_CELLS = 437; // lattice points strictly inside a disc of radius 12
+
 // The world point a cell projects to: (16x - 16y, 8x + 8y).
 Vector2 project_cell(IVec2 cell);
+
+// Writes the cells drawn around `center`, in drawing order (rows outer, columns inner), to
+// `cells` and returns their count.
+int visible_cells(IVec2 center, IVec2 cells[MAX_VISIBLE_CELLS]);
 
 // Draws the disc of cells around the player; call inside the world camera.
 void draw_world();
