@@ -22,13 +22,21 @@ thread_local Context t_context = make_default_context();
 
 } // namespace
 
-Context& context() { return t_context; }
+Context& context() {
+    return t_context;
+}
 
-std::pmr::memory_resource* general_allocator() { return t_context.general; }
+std::pmr::memory_resource* general_allocator() {
+    return t_context.general;
+}
 
-std::pmr::memory_resource* scratch_allocator() { return t_context.scratch; }
+std::pmr::memory_resource* scratch_allocator() {
+    return t_context.scratch;
+}
 
-void scratch_release() { t_context.scratch->release(); }
+void scratch_release() {
+    t_context.scratch->release();
+}
 
 char* scratch_format(const char* format, ...) {
     va_list args;
@@ -45,9 +53,13 @@ char* scratch_format(const char* format, ...) {
     return text;
 }
 
-void random_seed(uint64_t seed) { t_context.random.seed(seed); }
+void random_seed(uint64_t seed) {
+    t_context.random.seed(seed);
+}
 
-uint64_t random_u64() { return t_context.random(); }
+uint64_t random_u64() {
+    return t_context.random();
+}
 
 float random_fraction() {
     return static_cast<float>(random_u64() & 0xFFFFFFu) / 16777216.0f;

@@ -14,10 +14,10 @@
 #include "logger.h"
 
 struct Context {
-    std::pmr::memory_resource* general;        // the process heap
+    std::pmr::memory_resource* general;           // the process heap
     std::pmr::monotonic_buffer_resource* scratch; // per-frame arena, released as a whole
-    Logger logger;                             // file or console logger
-    std::mt19937_64 random;                    // the one random source of the game
+    Logger logger;                                // file or console logger
+    std::mt19937_64 random;                       // the one random source of the game
 };
 
 // The calling thread's context.

@@ -23,7 +23,8 @@ static void unload_assets(GameMemory& record) {
     UnloadTexture(record.main_menu_bg);
     UnloadTexture(record.end_screen_bg);
     UnloadFont(record.font);
-    for (Sound& sound : record.sounds) UnloadSound(sound);
+    for (Sound& sound : record.sounds)
+        UnloadSound(sound);
 }
 
 void game_memory_release() {

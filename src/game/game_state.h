@@ -11,7 +11,7 @@
 
 #include "raylib.h"
 
-constexpr int GRID_SIZE = 128;      // cells per row and per column
+constexpr int GRID_SIZE = 128;         // cells per row and per column
 constexpr float STEP_INTERVAL = 0.18f; // seconds between two steps of the player
 
 // A grid position or a one-cell step.
@@ -20,7 +20,9 @@ struct IVec2 {
     int32_t y; // row (for a step: -1, 0 or +1)
 };
 
-inline bool operator==(IVec2 a, IVec2 b) { return a.x == b.x && a.y == b.y; }
+inline bool operator==(IVec2 a, IVec2 b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 // What the ground of a cell is.
 enum class TileKind : uint8_t {
@@ -86,21 +88,21 @@ struct Entity {
 
 // All state of the game. Fields in this order; defaults as a fresh run starts.
 struct GameMemory {
-    std::pmr::vector<Tile> tiles;     // 128 x 128 after a level build, row-major
+    std::pmr::vector<Tile> tiles;              // 128 x 128 after a level build, row-major
     Entity player{EntityKind::PLAYER, {0, 0}}; // not an element of entities
-    Direction facing = Direction::DOWN; // direction of the last step request
-    std::pmr::vector<Entity> entities; // every entity but the player, in level scan order
-    int32_t eggs_destroyed = 0;         // eggs destroyed so far in this run
-    int32_t eggs_total = 0;             // eggs of the level (EGG, PUSH_EGG, HARD_EGG)
-    int32_t steps = 0;                  // step requests, blocked ones included
-    Texture2D spritesheet{};            // all world sprites
-    Texture2D main_menu_bg{};           // main menu picture
-    Texture2D end_screen_bg{};          // end screen picture
-    Sound sounds[3]{};                  // the three egg sounds, by built-in slot
-    Font font{};                        // the font of all text panels
-    float move_timer = STEP_INTERVAL;   // seconds since the last step, within [0, 0.18]
-    Screen screen = Screen::MAIN_MENU;  // the screen shown
-    bool run = true;                    // false ends the main loop
+    Direction facing = Direction::DOWN;        // direction of the last step request
+    std::pmr::vector<Entity> entities;         // every entity but the player, in level scan order
+    int32_t eggs_destroyed = 0;                // eggs destroyed so far in this run
+    int32_t eggs_total = 0;                    // eggs of the level (EGG, PUSH_EGG, HARD_EGG)
+    int32_t steps = 0;                         // step requests, blocked ones included
+    Texture2D spritesheet{};                   // all world sprites
+    Texture2D main_menu_bg{};                  // main menu picture
+    Texture2D end_screen_bg{};                 // end screen picture
+    Sound sounds[3]{};                         // the three egg sounds, by built-in slot
+    Font font{};                               // the font of all text panels
+    float move_timer = STEP_INTERVAL;          // seconds since the last step, within [0, 0.18]
+    Screen screen = Screen::MAIN_MENU;         // the screen shown
+    bool run = true;                           // false ends the main loop
 };
 
 // The current record; null until the first game_init.
@@ -116,4 +118,6 @@ void game_memory_create();
 void game_memory_release();
 
 // The tile of cell (x, y); the cell must lie on the grid.
-inline Tile& tile_at(IVec2 cell) { return g->tiles[static_cast<size_t>(cell.y * GRID_SIZE + cell.x)]; }
+inline Tile& tile_at(IVec2 cell) {
+    return g->tiles[static_cast<size_t>(cell.y * GRID_SIZE + cell.x)];
+}

@@ -1,0 +1,51 @@
+// host_api.cpp - the functions a host drives the game module with (game_update lives with the
+// screens).
+#include "assets.h"
+#include "game_api.h"
+#include "game_state.h"
+
+void game_init_window() {
+    SetConfigFlags(FLAG_WINDOW_RESIZABLE);
+    InitWindow(1280, 720, "Vorrel - By Pellimar for Mordavel");
+    SetWindowPosition(200, 200);
+    SetTargetFPS(60);
+    InitAudioDevice();
+    SetExitKey(KEY_NULL);
+}
+
+void game_init() {
+    game_init_record();
+}
+
+bool game_should_run() {
+    if (WindowShouldClose()) return false;
+    return g->run;
+}
+
+void game_shutdown() {
+    game_memory_release();
+}
+
+void game_shutdown_window() {
+    CloseWindow();
+}
+
+void* game_memory() {
+    return g;
+}
+
+int64_t game_memory_size() {
+    return static_cast<int64_t>(sizeof(GameMemory));
+}
+
+void game_hot_reloaded(void* memory) {
+    g = static_cast<GameMemory*>(memory);
+}
+
+bool game_force_reload() {
+    return IsKeyPressed(KEY_F5);
+}
+
+bool game_force_restart() {
+    return IsKeyPressed(KEY_F6);
+}

@@ -1,0 +1,111 @@
+// screens.cpp - the frame: the three screens, their transitions, cameras and drawing order.
+//
+// The screen is read once at the start of a frame and its branch runs to the end, even when a
+// transition inside it changes the screen: the new screen takes over from the next frame.
+#include "context.h"
+#include "game_api.h"
+#include "game_state.h"
+#include "player_input.h"
+#include "text_panel.h"
+#include "world_view.h"
+
+namespace {
+
+constexpr float VIEW_HEIGHT = 180.0f;                  // world units shown vertically
+constexpr Rectangle BACKGROUND_SOURCE{0, 0, 320, 180}; // drawn part of both pictures
+constexpr Vector2 BACKGROUND_POSITION{-160, -90};      // centres a picture on world (0, 0)
+constexpr Color PLAYING_CLEAR{24, 20, 37, 255};
+constexpr int DEFAULT_WIDTH = 1280;
+constexpr int DEFAULT_HEIGHT = 720;
+
+float screen_w() {
+    return static_cast<float>(GetScreenWidth());
+}
+float screen_h() {
+    return static_cast<float>(GetScreenHeight());
+}
+
+Camera2D background_camera() {
+    return Camera2D{{screen_w() * 0.5f, screen_h() * 0.5f}, {0, 0}, 0, screen_h() / VIEW_HEIGHT};
+}
+
+Camera2D world_camera() {
+    return Camera2D{{screen_w() * 0.5f, screen_h() * 0.5f},
+                    project_cell(g->player.pos),
+                    0,
+                    screen_h() / VIEW_HEIGHT};
+}
+
+Camera2D screen_camera() {
+    return Camera2D{{0, 0}, {0, 0}, 0, 1};
+}
+
+// A full-window picture under the background camera.
+void draw_background(Texture2D picture) {
+    BeginMode2D(background_camera());
+    ClearBackground(BLACK);
+    DrawTextureRec(picture, BACKGROUND_SOURCE, BACKGROUND_POSITION, WHITE);
+    EndMode2D();
+}
+
+void start_new_run() {
+    game_memory_release();
+    game_init();
+    g->screen = Screen::PLAYING;
+}
+
+void update_main_menu() {
+    if (IsKeyPressed(KEY_ENTER) || IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) start_new_run();
+    if (IsKeyPressed(KEY_ESCAPE)) g->run = false;
+
+    BeginDrawing();
+    draw_background(g->main_menu_bg);
+    EndDrawing();
+}
+
+void update_playing() {
+    if (g->eggs_destroyed == g->eggs_total) g->screen = Screen::END_SCREEN;
+    if (IsKeyPressed(KEY_ESCAPE)) g->screen = Screen::MAIN_MENU;
+    update_player_input();
+
+    BeginDrawing();
+    ClearBackground(PLAYING_CLEAR);
+    BeginMode2D(world_camera());
+    draw_world();
+    EndMode2D();
+    BeginMode2D(screen_camera());
+    draw_playing_counters();
+    EndMode2D();
+    EndDrawing();
+}
+
+void update_end_screen() {
+    if (IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_ESCAPE) ||
+        IsMouseButtonPressed(MOUSE_BUTTON_LEFT))
+        g->screen = Screen::MAIN_MENU;
+
+    BeginDrawing();
+    draw_background(g->end_screen_bg);
+    BeginMode2D(screen_camera());
+    draw_end_counters();
+    EndMode2D();
+    EndDrawing();
+}
+
+} // namespace
+
+void game_update() {
+    switch (g->screen) {
+    case Screen::MAIN_MENU:
+        update_main_menu();
+        break;
+    case Screen::PLAYING:
+        update_playing();
+        break;
+    case Screen::END_SCREEN:
+        update_end_screen();
+        break;
+    }
+    if (IsKeyPressed(KEY_F5)) SetWindowSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    scratch_release();
+}

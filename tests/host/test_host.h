@@ -1,0 +1,39 @@
+// test_host.h - a host of the game module for tests: it drives the module through its host
+// functions, headless, with a fixed frame time, injecting keys and clicks frame by frame.
+//
+// Injected input takes effect in the next host_frame(), as real input that arrived between two
+// frames would.
+#pragma once
+
+#include <string>
+
+#include "raylib.h"
+
+// Opens the window and audio device as the shipped program does, fixes the frame time at 1/60 s,
+// enters `work_dir` (where assets/ is looked for) and calls game_init.
+void host_open(const std::string& work_dir);
+
+// Shuts the game down and closes the window.
+void host_close();
+
+void host_key_down(int key);
+void host_key_up(int key);
+void host_mouse_move(float x, float y);
+void host_mouse_down();
+void host_mouse_up();
+void host_request_close();
+
+// Runs one frame if the game wants to run; false when it does not (nothing is run then).
+bool host_frame();
+
+// Runs n frames (stops early when the game ends); returns the number run.
+int host_frames(int n);
+
+// Presses a key for one frame and releases it in the next (two frames).
+void host_tap(int key);
+
+// The last drawn frame.
+Image host_capture();
+
+// The directory the game's assets were copied to in the build tree.
+std::string host_default_dir();
