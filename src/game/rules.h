@@ -10,3 +10,10 @@ bool move_entity_ivec2(Entity& mover, IVec2 step);
 // Takes an entity out of play: eggs are counted and play a sound; every entity becomes the dead
 // entry, kind NONE at (-1, -1).
 void destroy_entity(Entity& entity);
+
+// Which of the three egg sounds plays, from two draws of the random source: the first draw with
+// its top bit cleared and the second, read as one 128-bit number, modulo 3.
+int egg_sound_index(uint64_t first, uint64_t second);
+
+// The pitch of an egg sound for a random fraction in [0, 1): from 0.96 down to 0.76.
+float egg_sound_pitch(float fraction);
