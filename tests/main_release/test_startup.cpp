@@ -1,0 +1,121 @@
+// The shipped program's start-up and exit, run as a real process without a display: it must
+// enter its own directory, create or empty log.txt there, and exit with status 0.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path BUILT_PROGRAM = GAME_BINARY_DIR "/src/main_release/vorrel";
+
+// Runs `program` (argv[0] = `as_name`) in `cwd` with no display; returns the exit status.
+int run_without_display(const std::string& program, const std::string& as_name, const fs::path& cwd,
+                        const std::string& path_env = "") {
+    std::vector<std::string> env_strings = {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                            "HOME=/tmp"};
+    env_strings.push_back("PATH=" + (path_env.empty() ? std::string("/usr/bin:/bin") : path_env));
+    std::vector<char*> envp;
+    for (std::string& s : env_strings)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::string arg0 = as_name;
+    char* argv[] = {arg0.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int spawned = program.find('/') == std::string::npos
+                      ? posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, envp.data())
+                      : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Startup : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vorrel_startup_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "game");
+        fs::create_directories(root_ / "elsewhere");
+        program_ = root_ / "game" / "vorrel";
+        fs::copy_file(BUILT_PROGRAM, program_);
+        old_umask_ = umask(022);
+    }
+    void TearDown() override {
+        umask(old_umask_);
+        fs::remove_all(root_);
+    }
+    fs::path root_;
+    fs::path program_;
+    mode_t old_umask_ = 0;
+};
+
+mode_t mode_of(const fs::path& path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST_F(Startup, ByAbsolutePathCreatesAnEmptyLogBesideTheProgram) {
+    EXPECT_EQ(run_without_display(program_, program_, root_ / "elsewhere"), 0);
+    fs::path log = root_ / "game" / "log.txt";
+    ASSERT_TRUE(fs::exists(log));
+    EXPECT_EQ(fs::file_size(log), 0u);
+    EXPECT_EQ(mode_of(log), 0644u);
+    EXPECT_FALSE(fs::exists(root_ / "elsewhere" / "log.txt"));
+}
+
+TEST_F(Startup, ByUncleanRelativePathFindsItsDirectory) {
+    std::string relative = "../elsewhere/..//game/./vorrel";
+    EXPECT_EQ(run_without_display(program_, relative, root_ / "elsewhere"), 0);
+    EXPECT_TRUE(fs::exists(root_ / "game" / "log.txt"));
+}
+
+TEST_F(Startup, ByBareNameStaysInTheStartDirectory) {
+    std::string path_env = (root_ / "game").string() + ":/usr/bin:/bin";
+    EXPECT_EQ(run_without_display("vorrel", "vorrel", root_ / "elsewhere", path_env), 0);
+    EXPECT_TRUE(fs::exists(root_ / "elsewhere" / "log.txt"));
+    EXPECT_FALSE(fs::exists(root_ / "game" / "log.txt"));
+}
+
+TEST_F(Startup, AnExistingLogIsEmptiedAndKeepsItsMode) {
+    fs::path log = root_ / "game" / "log.txt";
+    std::ofstream(log) << "an older run's lines\n";
+    chmod(log.c_str(), 0600);
+    EXPECT_EQ(run_without_display(program_, program_, root_), 0);
+    EXPECT_EQ(fs::file_size(log), 0u);
+    EXPECT_EQ(mode_of(log), 0600u);
+}
+
+TEST_F(Startup, AnUnopenableLogFallsBackToTheConsoleAndStillRuns) {
+    // A directory named log.txt cannot be opened for writing, even by root.
+    fs::create_directories(root_ / "game" / "log.txt");
+    EXPECT_EQ(run_without_display(program_, program_, root_), 0);
+    EXPECT_TRUE(fs::is_directory(root_ / "game" / "log.txt"));
+}
+
+TEST_F(Startup, WithoutAProgramPathItStaysWhereItStarted) {
+    // argv[0] is empty: the directory part is ".".
+    EXPECT_EQ(run_without_display(program_, "", root_ / "elsewhere"), 0);
+    EXPECT_TRUE(fs::exists(root_ / "elsewhere" / "log.txt"));
+}
+
+} // namespace
