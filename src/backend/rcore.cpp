@@ -1,0 +1,854 @@
+/*
+ * rcore.cpp - window, frame loop, timing, input, 2D camera and screen capture (raylib's core).
+ *
+ * NOTES:
+ *   Everything is drawn into a render target the size of the window, which EndDrawing() copies
+ *   to the window; screen read-backs (LoadImageFromScreen, screenshots, GIF frames) read that
+ *   target, so they always see the last frame drawn.
+ *   EndDrawing() presents, waits out the rest of the target frame time, then polls input, and
+ *   only then handles F12 (screenshot) and Ctrl+F12 (GIF recording), as raylib does.
+ *   Keys are mapped from SDL scancodes, so they follow the US layout like raylib's key codes.
+ *   A key (or button) that goes down and up between two polls is reported pressed in the first
+ *   frame and released in the next, so a quick tap is never lost.
+ *   Without a display InitWindow() warns and leaves the core not ready: WindowShouldClose() is
+ *   true from then on and every other call does nothing.
+ *
+ * DEPENDENCIES: SDL2 (video, events, renderer), rtextures (ExportImage), rgif (GIF writer).
+ */
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+#include "backend_testing.h"
+#include "rcore_internal.h"
+
+//----------------------------------------------------------------------------------------------
+// Defines
+//----------------------------------------------------------------------------------------------
+#define GIF_MIN_DELAY_CS 2      // viewers slow down anything shorter than 2/100 s
+#define SPIN_WAIT_SECONDS 0.002 // the tail of a wait is spun, because sleeps overshoot
+
+//----------------------------------------------------------------------------------------------
+// Types
+//----------------------------------------------------------------------------------------------
+
+// One entry of the key map: an SDL scancode and the raylib key it stands for.
+struct KeyMapEntry {
+    SDL_Scancode scancode;
+    int key;
+};
+
+//----------------------------------------------------------------------------------------------
+// Globals
+//----------------------------------------------------------------------------------------------
+CoreData CORE = {};
+
+// Keys outside the letter, digit and function-key runs, which key_from_scancode() computes.
+static const KeyMapEntry KEY_MAP[] = {
+    {SDL_SCANCODE_RETURN, KEY_ENTER},
+    {SDL_SCANCODE_ESCAPE, KEY_ESCAPE},
+    {SDL_SCANCODE_BACKSPACE, KEY_BACKSPACE},
+    {SDL_SCANCODE_TAB, KEY_TAB},
+    {SDL_SCANCODE_SPACE, KEY_SPACE},
+    {SDL_SCANCODE_MINUS, KEY_MINUS},
+    {SDL_SCANCODE_EQUALS, KEY_EQUAL},
+    {SDL_SCANCODE_LEFTBRACKET, KEY_LEFT_BRACKET},
+    {SDL_SCANCODE_RIGHTBRACKET, KEY_RIGHT_BRACKET},
+    {SDL_SCANCODE_BACKSLASH, KEY_BACKSLASH},
+    {SDL_SCANCODE_SEMICOLON, KEY_SEMICOLON},
+    {SDL_SCANCODE_APOSTROPHE, KEY_APOSTROPHE},
+    {SDL_SCANCODE_GRAVE, KEY_GRAVE},
+    {SDL_SCANCODE_COMMA, KEY_COMMA},
+    {SDL_SCANCODE_PERIOD, KEY_PERIOD},
+    {SDL_SCANCODE_SLASH, KEY_SLASH},
+    {SDL_SCANCODE_CAPSLOCK, KEY_CAPS_LOCK},
+    {SDL_SCANCODE_PRINTSCREEN, KEY_PRINT_SCREEN},
+    {SDL_SCANCODE_SCROLLLOCK, KEY_SCROLL_LOCK},
+    {SDL_SCANCODE_PAUSE, KEY_PAUSE},
+    {SDL_SCANCODE_INSERT, KEY_INSERT},
+    {SDL_SCANCODE_HOME, KEY_HOME},
+    {SDL_SCANCODE_PAGEUP, KEY_PAGE_UP},
+    {SDL_SCANCODE_DELETE, KEY_DELETE},
+    {SDL_SCANCODE_END, KEY_END},
+    {SDL_SCANCODE_PAGEDOWN, KEY_PAGE_DOWN},
+    {SDL_SCANCODE_RIGHT, KEY_RIGHT},
+    {SDL_SCANCODE_LEFT, KEY_LEFT},
+    {SDL_SCANCODE_DOWN, KEY_DOWN},
+    {SDL_SCANCODE_UP, KEY_UP},
+    {SDL_SCANCODE_NUMLOCKCLEAR, KEY_NUM_LOCK},
+    {SDL_SCANCODE_KP_DIVIDE, KEY_KP_DIVIDE},
+    {SDL_SCANCODE_KP_MULTIPLY, KEY_KP_MULTIPLY},
+    {SDL_SCANCODE_KP_MINUS, KEY_KP_SUBTRACT},
+    {SDL_SCANCODE_KP_PLUS, KEY_KP_ADD},
+    {SDL_SCANCODE_KP_ENTER, KEY_KP_ENTER},
+    {SDL_SCANCODE_KP_0, KEY_KP_0},
+    {SDL_SCANCODE_KP_PERIOD, KEY_KP_DECIMAL},
+    {SDL_SCANCODE_KP_EQUALS, KEY_KP_EQUAL},
+    {SDL_SCANCODE_APPLICATION, KEY_KB_MENU},
+    {SDL_SCANCODE_LCTRL, KEY_LEFT_CONTROL},
+    {SDL_SCANCODE_LSHIFT, KEY_LEFT_SHIFT},
+    {SDL_SCANCODE_LALT, KEY_LEFT_ALT},
+    {SDL_SCANCODE_LGUI, KEY_LEFT_SUPER},
+    {SDL_SCANCODE_RCTRL, KEY_RIGHT_CONTROL},
+    {SDL_SCANCODE_RSHIFT, KEY_RIGHT_SHIFT},
+    {SDL_SCANCODE_RALT, KEY_RIGHT_ALT},
+    {SDL_SCANCODE_RGUI, KEY_RIGHT_SUPER},
+};
+
+//----------------------------------------------------------------------------------------------
+// Declarations
+//----------------------------------------------------------------------------------------------
+static bool create_renderer(void);
+static bool create_target(int width, int height);
+static void handle_event(const SDL_Event& event);
+static void finish_frame_timing(void);
+static void handle_capture_keys(void);
+static void capture_gif_frame(void);
+
+//----------------------------------------------------------------------------------------------
+// Definitions: window
+//----------------------------------------------------------------------------------------------
+
+// Stores configuration flags for the next InitWindow().
+void SetConfigFlags(unsigned int flags) {
+    CORE.window.flags |= flags;
+}
+
+// SDL window flags for the stored configuration flags.
+static Uint32 sdl_window_flags(unsigned int flags) {
+    Uint32 result = SDL_WINDOW_SHOWN;
+    if (flags & FLAG_WINDOW_RESIZABLE) result |= SDL_WINDOW_RESIZABLE;
+    if (flags & FLAG_WINDOW_UNDECORATED) result |= SDL_WINDOW_BORDERLESS;
+    if (flags & FLAG_WINDOW_HIDDEN) result = (result & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;
+    if (flags & FLAG_FULLSCREEN_MODE) result |= SDL_WINDOW_FULLSCREEN;
+    return result;
+}
+
+// Resets everything but the settings that outlive a window (flags, target FPS, fixed frame).
+static void reset_core_state(void) {
+    CoreData kept = CORE;
+    CORE = CoreData{};
+    CORE.window.flags = kept.window.flags;
+    CORE.time.target = kept.time.target;
+    CORE.time.fixed_frame = kept.time.fixed_frame;
+    CORE.textures = kept.textures;
+    CORE.capture.screenshot_counter = kept.capture.screenshot_counter;
+    CORE.capture.gif_counter = kept.capture.gif_counter;
+    CORE.input.keyboard.exit_key = KEY_ESCAPE;
+}
+
+// The window size to use when InitWindow() is given zero: the display's.
+static void default_window_size(int* width, int* height) {
+    SDL_DisplayMode mode;
+    bool known = SDL_GetCurrentDisplayMode(0, &mode) == 0;
+    if (*width <= 0) *width = known ? mode.w : 800;
+    if (*height <= 0) *height = known ? mode.h : 450;
+}
+
+// Opens the window and its renderer; on failure warns and leaves the core not ready.
+void InitWindow(int width, int height, const char* title) {
+    if (CORE.window.ready) return;
+    TraceLog(LOG_INFO, "Initializing raylib %s", RAYLIB_VERSION);
+    TraceLog(LOG_INFO, "Platform backend: DESKTOP (SDL)");
+    reset_core_state();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        TraceLog(LOG_WARNING, "SYSTEM: Failed to initialize platform: %s", SDL_GetError());
+        return;
+    }
+    default_window_size(&width, &height);
+    CORE.window.handle =
+        SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, sdl_window_flags(CORE.window.flags));
+    if (CORE.window.handle == nullptr || !create_renderer()) {
+        TraceLog(LOG_WARNING, "SYSTEM: Failed to create window: %s", SDL_GetError());
+        CloseWindow();
+        return;
+    }
+    SDL_GetWindowSize(CORE.window.handle, &CORE.window.width, &CORE.window.height);
+    if (!create_target(CORE.window.width, CORE.window.height)) {
+        TraceLog(LOG_WARNING, "SYSTEM: Failed to create render target: %s", SDL_GetError());
+        CloseWindow();
+        return;
+    }
+    if (getcwd(CORE.window.base_path, sizeof(CORE.window.base_path)) == nullptr) {
+        strcpy(CORE.window.base_path, ".");
+    }
+    CORE.time.base_counter = SDL_GetPerformanceCounter();
+    CORE.window.ready = true;
+    TraceLog(LOG_INFO, "DISPLAY: Device initialized successfully");
+    TraceLog(LOG_INFO, "    > Screen size:  %i x %i", CORE.window.width, CORE.window.height);
+}
+
+// Creates the renderer: accelerated if possible, the software renderer otherwise.
+static bool create_renderer(void) {
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
+    if (CORE.window.flags & FLAG_VSYNC_HINT) flags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* renderer = SDL_CreateRenderer(CORE.window.handle, -1, flags);
+    if (renderer != nullptr && !SDL_RenderTargetSupported(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(CORE.window.handle, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) return false;
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    int max_side = info.max_texture_width < info.max_texture_height ? info.max_texture_width
+                                                                    : info.max_texture_height;
+    CORE.window.max_texture_size = max_side > 0 ? max_side : MAX_TEXTURE_DIMENSION;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    CORE.window.renderer = renderer;
+    TraceLog(LOG_INFO, "RENDER: Using SDL renderer \"%s\"", info.name);
+    return true;
+}
+
+// (Re)creates the render target for a window of the given size and makes it current.
+static bool create_target(int width, int height) {
+    if (width < 1) width = 1;
+    if (height < 1) height = 1;
+    SDL_Texture* target = SDL_CreateTexture(CORE.window.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, width, height);
+    if (target == nullptr) return false;
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
+    if (CORE.window.target != nullptr) SDL_DestroyTexture(CORE.window.target);
+    CORE.window.target = target;
+    SDL_SetRenderTarget(CORE.window.renderer, target);
+    SDL_SetRenderDrawColor(CORE.window.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(CORE.window.renderer);
+    return true;
+}
+
+// Follows a new window size; the render target is recreated only when the size changed.
+static void apply_window_size(int width, int height) {
+    if (width == CORE.window.width && height == CORE.window.height) return;
+    CORE.window.width = width;
+    CORE.window.height = height;
+    create_target(width, height);
+}
+
+// Closes the window and releases everything the core and the textures hold.
+void CloseWindow(void) {
+    if (CORE.capture.gif_recording) {
+        gif_end(GIF_MIN_DELAY_CS);
+        CORE.capture.gif_recording = false;
+    }
+    unload_all_textures();
+    if (CORE.window.target != nullptr) SDL_DestroyTexture(CORE.window.target);
+    if (CORE.window.renderer != nullptr) SDL_DestroyRenderer(CORE.window.renderer);
+    if (CORE.window.handle != nullptr) SDL_DestroyWindow(CORE.window.handle);
+    bool was_ready = CORE.window.ready;
+    CORE.window.target = nullptr;
+    CORE.window.renderer = nullptr;
+    CORE.window.handle = nullptr;
+    CORE.window.ready = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (was_ready) TraceLog(LOG_INFO, "Window closed successfully");
+}
+
+// True after a close request or the exit key, and always when there is no window.
+bool WindowShouldClose(void) {
+    return !CORE.window.ready || CORE.window.should_close;
+}
+
+// True between a successful InitWindow() and CloseWindow().
+bool IsWindowReady(void) {
+    return CORE.window.ready;
+}
+
+// Moves the window on the desktop.
+void SetWindowPosition(int x, int y) {
+    if (CORE.window.ready) SDL_SetWindowPosition(CORE.window.handle, x, y);
+}
+
+// Resizes the window; the new size is reported at once, as raylib does.
+void SetWindowSize(int width, int height) {
+    if (!CORE.window.ready) return;
+    SDL_SetWindowSize(CORE.window.handle, width, height);
+    apply_window_size(width, height);
+}
+
+// Changes the window title.
+void SetWindowTitle(const char* title) {
+    if (CORE.window.ready) SDL_SetWindowTitle(CORE.window.handle, title ? title : "");
+}
+
+// Current window width in pixels (0 without a window).
+int GetScreenWidth(void) {
+    return CORE.window.width;
+}
+
+// Current window height in pixels (0 without a window).
+int GetScreenHeight(void) {
+    return CORE.window.height;
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: timing
+//----------------------------------------------------------------------------------------------
+
+// Sets the frame rate EndDrawing() holds to; below 1 means no limit.
+void SetTargetFPS(int fps) {
+    CORE.time.target = fps < 1 ? 0.0 : 1.0 / fps;
+    TraceLog(LOG_INFO, "TIMER: Target time per frame: %02.03f milliseconds",
+             CORE.time.target * 1000.0);
+}
+
+// Seconds the last whole frame took (or the fixed frame time of tests).
+float GetFrameTime(void) {
+    if (CORE.time.fixed_frame > 0.0f) return CORE.time.fixed_frame;
+    return static_cast<float>(CORE.time.frame);
+}
+
+// Seconds since InitWindow().
+double GetTime(void) {
+    if (CORE.time.base_counter == 0) CORE.time.base_counter = SDL_GetPerformanceCounter();
+    Uint64 elapsed = SDL_GetPerformanceCounter() - CORE.time.base_counter;
+    return static_cast<double>(elapsed) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Frames per second, averaged over the last frames.
+int GetFPS(void) {
+    float sum = 0.0f;
+    for (float sample : CORE.time.samples)
+        sum += sample;
+    float average = sum / FPS_SAMPLE_COUNT;
+    return average > 0.0f ? static_cast<int>(std::lround(1.0f / average)) : 0;
+}
+
+// Halts the program: sleeps most of the time, then spins the last moment for precision.
+void WaitTime(double seconds) {
+    if (seconds <= 0.0) return;
+    double end = GetTime() + seconds;
+    double sleep_seconds = seconds - SPIN_WAIT_SECONDS;
+    if (sleep_seconds > 0.0) {
+        timespec request;
+        request.tv_sec = static_cast<time_t>(sleep_seconds);
+        request.tv_nsec =
+            static_cast<long>((sleep_seconds - static_cast<double>(request.tv_sec)) * 1e9);
+        nanosleep(&request, nullptr);
+    }
+    while (GetTime() < end) {}
+}
+
+// Measures the frame just drawn and waits so that it lasts at least the target time.
+static void finish_frame_timing(void) {
+    CORE.time.current = GetTime();
+    CORE.time.draw = CORE.time.current - CORE.time.previous;
+    CORE.time.previous = CORE.time.current;
+    CORE.time.frame = CORE.time.update + CORE.time.draw;
+    if (CORE.time.fixed_frame <= 0.0f && CORE.time.frame < CORE.time.target) {
+        WaitTime(CORE.time.target - CORE.time.frame);
+        CORE.time.current = GetTime();
+        CORE.time.frame += CORE.time.current - CORE.time.previous;
+        CORE.time.previous = CORE.time.current;
+    }
+    int slot = static_cast<int>(CORE.time.frame_counter % FPS_SAMPLE_COUNT);
+    CORE.time.samples[slot] = GetFrameTime();
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: drawing and camera
+//----------------------------------------------------------------------------------------------
+
+// Starts a frame: measures the time outside drawing and drops any camera left active.
+void BeginDrawing(void) {
+    if (!CORE.window.ready) return;
+    CORE.time.current = GetTime();
+    CORE.time.update = CORE.time.current - CORE.time.previous;
+    CORE.time.previous = CORE.time.current;
+    CORE.mode.active = false;
+    CORE.mode.drawing = true;
+    SDL_SetRenderTarget(CORE.window.renderer, CORE.window.target);
+}
+
+// Copies the render target to the window and shows it.
+static void present(void) {
+    SDL_Renderer* renderer = CORE.window.renderer;
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(renderer, CORE.window.target, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    SDL_SetRenderTarget(renderer, CORE.window.target);
+}
+
+// Ends a frame: present, wait for the frame time, poll input, then the capture keys.
+void EndDrawing(void) {
+    if (!CORE.window.ready) return;
+    CORE.mode.active = false;
+    CORE.mode.drawing = false;
+    if (CORE.capture.gif_recording) capture_gif_frame();
+    present();
+    finish_frame_timing();
+    PollInputEvents();
+    CORE.time.frame_counter++;
+    handle_capture_keys();
+}
+
+// Fills the whole target with a colour.
+void ClearBackground(Color color) {
+    if (!CORE.window.ready) return;
+    SDL_SetRenderDrawColor(CORE.window.renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(CORE.window.renderer);
+}
+
+// Makes the camera's transform apply to everything drawn until EndMode2D().
+void BeginMode2D(Camera2D camera) {
+    CORE.mode.camera = camera;
+    CORE.mode.active = true;
+}
+
+// Back to drawing in window pixels.
+void EndMode2D(void) {
+    CORE.mode.active = false;
+}
+
+// World to screen: (p - target) * zoom, rotated by the camera's degrees, plus offset.
+Vector2 GetWorldToScreen2D(Vector2 position, Camera2D camera) {
+    float radians = camera.rotation * DEG2RAD;
+    float c = cosf(radians);
+    float s = sinf(radians);
+    float dx = (position.x - camera.target.x) * camera.zoom;
+    float dy = (position.y - camera.target.y) * camera.zoom;
+    return Vector2{dx * c - dy * s + camera.offset.x, dx * s + dy * c + camera.offset.y};
+}
+
+// Screen to world, the inverse of GetWorldToScreen2D (the target when zoom is 0).
+Vector2 GetScreenToWorld2D(Vector2 position, Camera2D camera) {
+    if (camera.zoom == 0.0f) return camera.target;
+    float radians = camera.rotation * DEG2RAD;
+    float c = cosf(radians);
+    float s = sinf(radians);
+    float dx = position.x - camera.offset.x;
+    float dy = position.y - camera.offset.y;
+    return Vector2{(dx * c + dy * s) / camera.zoom + camera.target.x,
+                   (-dx * s + dy * c) / camera.zoom + camera.target.y};
+}
+
+// Submits one quad as two triangles, through the active camera.
+void draw_quad(SDL_Texture* texture, const Vector2 p[4], const Vector2 uv[4], Color tint) {
+    if (!CORE.window.ready) return;
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; i++) {
+        Vector2 q = CORE.mode.active ? GetWorldToScreen2D(p[i], CORE.mode.camera) : p[i];
+        vertices[i].position = SDL_FPoint{q.x, q.y};
+        vertices[i].color = SDL_Color{tint.r, tint.g, tint.b, tint.a};
+        vertices[i].tex_coord = SDL_FPoint{uv[i].x, uv[i].y};
+    }
+    static const int INDICES[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(CORE.window.renderer, texture, vertices, 4, INDICES, 6);
+}
+
+// The render target's pixels as RGBA rows, alpha opaque (raylib reads the screen the same way).
+unsigned char* read_screen_rgba(int* width, int* height) {
+    *width = 0;
+    *height = 0;
+    if (!CORE.window.ready) return nullptr;
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(CORE.window.target, nullptr, nullptr, &w, &h);
+    size_t size = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    unsigned char* pixels = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned int>(size)));
+    if (pixels == nullptr) return nullptr;
+    SDL_SetRenderTarget(CORE.window.renderer, CORE.window.target);
+    if (SDL_RenderReadPixels(CORE.window.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels,
+                             w * 4) != 0) {
+        MemFree(pixels);
+        return nullptr;
+    }
+    for (size_t i = 3; i < size; i += 4)
+        pixels[i] = 255;
+    *width = w;
+    *height = h;
+    return pixels;
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: input
+//----------------------------------------------------------------------------------------------
+
+// The raylib key for an SDL scancode, or KEY_NULL for keys raylib does not name.
+static int key_from_scancode(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+        return KEY_A + (scancode - SDL_SCANCODE_A);
+    }
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
+        return KEY_ONE + (scancode - SDL_SCANCODE_1);
+    }
+    if (scancode == SDL_SCANCODE_0) return KEY_ZERO;
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
+        return KEY_F1 + (scancode - SDL_SCANCODE_F1);
+    }
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) {
+        return KEY_KP_1 + (scancode - SDL_SCANCODE_KP_1);
+    }
+    for (const KeyMapEntry& entry : KEY_MAP) {
+        if (entry.scancode == scancode) return entry.key;
+    }
+    return KEY_NULL;
+}
+
+// The SDL scancode for a raylib key (the inverse of key_from_scancode).
+static SDL_Scancode scancode_from_key(int key) {
+    if (key == KEY_NULL) return SDL_SCANCODE_UNKNOWN;
+    for (int i = 0; i < SDL_NUM_SCANCODES; i++) {
+        SDL_Scancode scancode = static_cast<SDL_Scancode>(i);
+        if (key_from_scancode(scancode) == key) return scancode;
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+// The raylib mouse button for an SDL button, or -1.
+static int mouse_button_from_sdl(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return MOUSE_BUTTON_LEFT;
+    case SDL_BUTTON_RIGHT:
+        return MOUSE_BUTTON_RIGHT;
+    case SDL_BUTTON_MIDDLE:
+        return MOUSE_BUTTON_MIDDLE;
+    case SDL_BUTTON_X1:
+        return MOUSE_BUTTON_SIDE;
+    case SDL_BUTTON_X2:
+        return MOUSE_BUTTON_EXTRA;
+    default:
+        return -1;
+    }
+}
+
+// The SDL button for a raylib mouse button, or 0.
+static Uint8 sdl_from_mouse_button(int button) {
+    for (Uint8 sdl_button = SDL_BUTTON_LEFT; sdl_button <= SDL_BUTTON_X2; sdl_button++) {
+        if (mouse_button_from_sdl(sdl_button) == button) return sdl_button;
+    }
+    return 0;
+}
+
+// Marks a key or button released, or holds the release back a frame if it went down in this
+// same poll, so that its press is still seen.
+static void release_input(char* current, const char* previous, int code, bool is_mouse) {
+    bool pressed_this_poll = current[code] && !previous[code];
+    if (!pressed_this_poll) {
+        current[code] = 0;
+    } else if (CORE.input.deferred_count < MAX_DEFERRED_RELEASES) {
+        CORE.input.deferred[CORE.input.deferred_count++] = DeferredRelease{code, is_mouse};
+    }
+}
+
+// A key went down (repeats are ignored by the caller) or up.
+static void handle_key(SDL_Scancode scancode, bool down) {
+    int key = key_from_scancode(scancode);
+    if (key <= KEY_NULL || key >= MAX_KEYBOARD_KEYS) return;
+    auto& keyboard = CORE.input.keyboard;
+    if (!down) {
+        release_input(keyboard.current_state, keyboard.previous_state, key, false);
+        return;
+    }
+    keyboard.current_state[key] = 1;
+    if (keyboard.pressed_queue_count < MAX_KEY_PRESSED_QUEUE) {
+        keyboard.pressed_queue[keyboard.pressed_queue_count++] = key;
+    }
+    if (key == keyboard.exit_key) CORE.window.should_close = true;
+}
+
+// A mouse button went down or up. NOTE: the pointer position comes from motion events only, so
+// an injected click lands where the last injected move put the pointer.
+static void handle_mouse_button(Uint8 sdl_button, bool down) {
+    int button = mouse_button_from_sdl(sdl_button);
+    if (button < 0) return;
+    auto& mouse = CORE.input.mouse;
+    if (down) {
+        mouse.current_state[button] = 1;
+    } else {
+        release_input(mouse.current_state, mouse.previous_state, button, true);
+    }
+}
+
+// A window event: size changes and the close button.
+static void handle_window_event(const SDL_WindowEvent& event) {
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) apply_window_size(event.data1, event.data2);
+    if (event.event == SDL_WINDOWEVENT_CLOSE) CORE.window.should_close = true;
+}
+
+// Dispatches one SDL event.
+static void handle_event(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        CORE.window.should_close = true;
+        break;
+    case SDL_WINDOWEVENT:
+        handle_window_event(event.window);
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0) handle_key(event.key.keysym.scancode, true);
+        break;
+    case SDL_KEYUP:
+        handle_key(event.key.keysym.scancode, false);
+        break;
+    case SDL_MOUSEMOTION:
+        CORE.input.mouse.position =
+            Vector2{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        handle_mouse_button(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    default:
+        break;
+    }
+}
+
+// Applies the releases held back by the previous poll.
+static void apply_deferred_releases(void) {
+    for (int i = 0; i < CORE.input.deferred_count; i++) {
+        DeferredRelease release = CORE.input.deferred[i];
+        if (release.is_mouse)
+            CORE.input.mouse.current_state[release.code] = 0;
+        else
+            CORE.input.keyboard.current_state[release.code] = 0;
+    }
+    CORE.input.deferred_count = 0;
+}
+
+// Takes in all input that arrived since the last poll.
+void PollInputEvents(void) {
+    if (!CORE.window.ready) return;
+    auto& input = CORE.input;
+    memcpy(input.keyboard.previous_state, input.keyboard.current_state, MAX_KEYBOARD_KEYS);
+    memcpy(input.mouse.previous_state, input.mouse.current_state, MAX_MOUSE_BUTTONS);
+    input.keyboard.pressed_queue_count = 0;
+    apply_deferred_releases();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handle_event(event);
+}
+
+// True for a valid raylib key code.
+static bool valid_key(int key) {
+    return key > KEY_NULL && key < MAX_KEYBOARD_KEYS;
+}
+
+// True in the one frame after the key went down.
+bool IsKeyPressed(int key) {
+    if (!valid_key(key)) return false;
+    return !CORE.input.keyboard.previous_state[key] && CORE.input.keyboard.current_state[key];
+}
+
+// True while the key is held.
+bool IsKeyDown(int key) {
+    return valid_key(key) && CORE.input.keyboard.current_state[key];
+}
+
+// True in the one frame after the key went up.
+bool IsKeyReleased(int key) {
+    if (!valid_key(key)) return false;
+    return CORE.input.keyboard.previous_state[key] && !CORE.input.keyboard.current_state[key];
+}
+
+// True while the key is not held.
+bool IsKeyUp(int key) {
+    return !IsKeyDown(key);
+}
+
+// The next key that went down in the last frame, oldest first; 0 when none is left.
+int GetKeyPressed(void) {
+    auto& keyboard = CORE.input.keyboard;
+    if (keyboard.pressed_queue_count == 0) return KEY_NULL;
+    int key = keyboard.pressed_queue[0];
+    memmove(keyboard.pressed_queue, keyboard.pressed_queue + 1,
+            static_cast<size_t>(keyboard.pressed_queue_count - 1) * sizeof(int));
+    keyboard.pressed_queue_count--;
+    return key;
+}
+
+// Sets the key that closes the window; 0 (KEY_NULL) means none.
+void SetExitKey(int key) {
+    CORE.input.keyboard.exit_key = key;
+}
+
+// True for a valid raylib mouse button.
+static bool valid_button(int button) {
+    return button >= 0 && button < MAX_MOUSE_BUTTONS;
+}
+
+// True in the one frame after the button went down.
+bool IsMouseButtonPressed(int button) {
+    if (!valid_button(button)) return false;
+    return !CORE.input.mouse.previous_state[button] && CORE.input.mouse.current_state[button];
+}
+
+// True while the button is held.
+bool IsMouseButtonDown(int button) {
+    return valid_button(button) && CORE.input.mouse.current_state[button];
+}
+
+// True in the one frame after the button went up.
+bool IsMouseButtonReleased(int button) {
+    if (!valid_button(button)) return false;
+    return CORE.input.mouse.previous_state[button] && !CORE.input.mouse.current_state[button];
+}
+
+// True while the button is not held.
+bool IsMouseButtonUp(int button) {
+    return !IsMouseButtonDown(button);
+}
+
+// Pointer position in window pixels.
+Vector2 GetMousePosition(void) {
+    return CORE.input.mouse.position;
+}
+
+// Pointer x in window pixels.
+int GetMouseX(void) {
+    return static_cast<int>(CORE.input.mouse.position.x);
+}
+
+// Pointer y in window pixels.
+int GetMouseY(void) {
+    return static_cast<int>(CORE.input.mouse.position.y);
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: screen capture
+//----------------------------------------------------------------------------------------------
+
+// The file part of a path.
+static const char* file_name_part(const char* path) {
+    const char* slash = strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+// Saves the window as a PNG in the working directory InitWindow() saw (directories in the name
+// are dropped, as raylib does).
+void TakeScreenshot(const char* fileName) {
+    if (!CORE.window.ready || fileName == nullptr) return;
+    if (strchr(fileName, '\'') != nullptr) {
+        TraceLog(LOG_WARNING, "SYSTEM: Provided fileName could be potentially malicious, avoid "
+                              "['] character");
+        return;
+    }
+    Image image = {nullptr, 0, 0, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    image.data = read_screen_rgba(&image.width, &image.height);
+    char path[2048];
+    snprintf(path, sizeof(path), "%s/%s", CORE.window.base_path, file_name_part(fileName));
+    bool saved = image.data != nullptr && ExportImage(image, path);
+    MemFree(image.data);
+    if (saved)
+        TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", path);
+    else
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot could not be saved", path);
+}
+
+// Starts or stops the GIF recording (Ctrl+F12).
+static void toggle_gif_recording(void) {
+    auto& capture = CORE.capture;
+    if (capture.gif_recording) {
+        gif_end(std::max(GIF_MIN_DELAY_CS, static_cast<int>(capture.gif_pending * 100.0)));
+        capture.gif_recording = false;
+        TraceLog(LOG_INFO, "SYSTEM: Finish animated GIF recording");
+        return;
+    }
+    char path[2048];
+    snprintf(path, sizeof(path), "%s/screenrec%03i.gif", CORE.window.base_path,
+             capture.gif_counter);
+    capture.gif_counter++;
+    if (!gif_begin(path, CORE.window.width, CORE.window.height)) {
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] Animated GIF recording could not start", path);
+        return;
+    }
+    capture.gif_recording = true;
+    capture.gif_pending = -1.0;
+    TraceLog(LOG_INFO, "SYSTEM: Start animated GIF recording: %s", path);
+}
+
+// Adds the frame about to be presented to the recording, once at least two hundredths of a
+// second have gone by since the last one (at 60 FPS that is every second frame).
+static void capture_gif_frame(void) {
+    auto& capture = CORE.capture;
+    int shown_cs = 0;
+    if (capture.gif_pending >= 0.0) {
+        capture.gif_pending += GetFrameTime();
+        shown_cs = static_cast<int>(capture.gif_pending * 100.0);
+        if (shown_cs < GIF_MIN_DELAY_CS) return;
+    }
+    capture.gif_pending = capture.gif_pending < 0.0 ? 0.0 : capture.gif_pending - shown_cs / 100.0;
+    int width = 0;
+    int height = 0;
+    unsigned char* pixels = read_screen_rgba(&width, &height);
+    if (pixels != nullptr) gif_add_frame(pixels, width, height, shown_cs);
+    MemFree(pixels);
+}
+
+// F12 saves a screenshot, Ctrl+F12 starts or stops a GIF recording.
+static void handle_capture_keys(void) {
+    if (!IsKeyPressed(KEY_F12)) return;
+    if (IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL)) {
+        toggle_gif_recording();
+        return;
+    }
+    char name[64];
+    snprintf(name, sizeof(name), "screenshot%03i.png", CORE.capture.screenshot_counter);
+    TakeScreenshot(name);
+    CORE.capture.screenshot_counter++;
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: testing hooks (backend_testing.h)
+//----------------------------------------------------------------------------------------------
+
+// Fixes the frame time for tests (and drops the waiting); 0 restores real pacing.
+void BackendSetFixedFrameTime(float seconds) {
+    CORE.time.fixed_frame = seconds > 0.0f ? seconds : 0.0f;
+}
+
+// Queues an SDL key event for a raylib key, as the keyboard would.
+void BackendInjectKey(int key, bool down) {
+    if (!CORE.window.ready) return;
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(CORE.window.handle);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode_from_key(key);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    SDL_PushEvent(&event);
+}
+
+// Queues an SDL mouse button event at the current pointer position.
+void BackendInjectMouseButton(int button, bool down) {
+    if (!CORE.window.ready) return;
+    SDL_Event event = {};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = SDL_GetWindowID(CORE.window.handle);
+    event.button.button = sdl_from_mouse_button(button);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = GetMouseX();
+    event.button.y = GetMouseY();
+    SDL_PushEvent(&event);
+}
+
+// Queues an SDL pointer motion to window pixel (x, y).
+void BackendInjectMouseMove(float x, float y) {
+    if (!CORE.window.ready) return;
+    SDL_Event event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = SDL_GetWindowID(CORE.window.handle);
+    event.motion.x = static_cast<Sint32>(x);
+    event.motion.y = static_cast<Sint32>(y);
+    SDL_PushEvent(&event);
+}
+
+// Queues the window's close button.
+void BackendInjectCloseRequest(void) {
+    if (!CORE.window.ready) return;
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(CORE.window.handle);
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&event);
+}

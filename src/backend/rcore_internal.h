@@ -1,0 +1,141 @@
+/*
+ * rcore_internal.h - state and helpers shared by the backend's modules (core, shapes, textures,
+ * text, audio). Not raylib API: game code never includes this.
+ *
+ * NOTES:
+ *   All core state lives in the one record CORE, grouped by concern. Textures are SDL textures
+ *   kept in a table; a raylib Texture's id is its slot number + 1, so id 0 stays "no texture".
+ *   Every quad goes through draw_quad(), which applies the active 2D camera, so rotation, zoom
+ *   and offset take one path for shapes, sprites and text alike.
+ *
+ * DEPENDENCIES: SDL2 (window, events, renderer), raylib.h (public types).
+ */
+#ifndef RCORE_INTERNAL_H
+#define RCORE_INTERNAL_H
+
+#include <SDL2/SDL.h>
+
+#include "raylib.h"
+
+//----------------------------------------------------------------------------------------------
+// Defines
+//----------------------------------------------------------------------------------------------
+#define MAX_KEYBOARD_KEYS 512       // raylib key codes are below this
+#define MAX_MOUSE_BUTTONS 8         // raylib mouse buttons are below this
+#define MAX_KEY_PRESSED_QUEUE 16    // keys remembered per frame for GetKeyPressed()
+#define MAX_DEFERRED_RELEASES 16    // releases held back one frame (see PollInputEvents)
+#define FPS_SAMPLE_COUNT 30         // frame times averaged by GetFPS()
+#define MAX_TEXTURE_DIMENSION 16384 // cap when the renderer reports no limit of its own
+#define MAX_IMAGE_PIXELS (1 << 26)  // largest image we decode: 64 Mpixels, 256 MiB as RGBA
+
+//----------------------------------------------------------------------------------------------
+// Types
+//----------------------------------------------------------------------------------------------
+
+// One loaded texture: the SDL texture and a CPU copy of its pixels for LoadImageFromTexture().
+struct TextureSlot {
+    SDL_Texture* handle; // null when the slot is free
+    unsigned char* rgba; // width * height * 4 bytes, owned by the slot
+    int width;           // pixels
+    int height;          // pixels
+};
+
+// A deferred button or key release: which input and whether it is a mouse button.
+struct DeferredRelease {
+    int code;      // raylib key code or mouse button
+    bool is_mouse; // true for a mouse button
+};
+
+// Everything the core keeps, grouped as raylib's core does.
+// NOTE: texture ids are never reused within a process, so an id kept across CloseWindow() and a
+// new InitWindow() can be recognised as stale (texture_handle() gives null).
+struct CoreData {
+    struct {
+        SDL_Window* handle;     // the SDL window, null before InitWindow or after a failure
+        SDL_Renderer* renderer; // renderer of that window
+        SDL_Texture* target;    // render target the size of the window; presented each frame
+        bool ready;             // InitWindow succeeded and CloseWindow has not run
+        bool should_close;      // close button, quit signal or exit key seen
+        unsigned int flags;     // ConfigFlags given before InitWindow
+        int width;              // current window width in pixels
+        int height;             // current window height in pixels
+        int max_texture_size;   // largest texture side the renderer accepts
+        char base_path[1024];   // working directory at InitWindow, where screenshots go
+    } window;
+    struct {
+        struct {
+            int exit_key;                             // key that closes; 0 = none
+            char current_state[MAX_KEYBOARD_KEYS];    // 1 while down, as of the last poll
+            char previous_state[MAX_KEYBOARD_KEYS];   // state one poll earlier
+            int pressed_queue[MAX_KEY_PRESSED_QUEUE]; // keys that went down in the last poll
+            int pressed_queue_count;                  // entries left in pressed_queue
+        } keyboard;
+        struct {
+            Vector2 position;                       // pointer in window pixels
+            char current_state[MAX_MOUSE_BUTTONS];  // 1 while down, as of the last poll
+            char previous_state[MAX_MOUSE_BUTTONS]; // state one poll earlier
+        } mouse;
+        DeferredRelease deferred[MAX_DEFERRED_RELEASES]; // releases to apply at the next poll
+        int deferred_count;                              // entries in deferred
+    } input;
+    struct {
+        Uint64 base_counter;             // performance counter at InitWindow
+        double current;                  // time of the latest measurement, seconds
+        double previous;                 // time of the measurement before
+        double update;                   // BeginDrawing minus the previous EndDrawing
+        double draw;                     // EndDrawing minus BeginDrawing
+        double frame;                    // whole last frame: update + draw + wait
+        double target;                   // wanted seconds per frame; 0 = no limit
+        float fixed_frame;               // > 0: tests' fixed frame time, no waiting
+        float samples[FPS_SAMPLE_COUNT]; // recent frame times for GetFPS()
+        unsigned int frame_counter;      // frames ended since InitWindow
+    } time;
+    struct {
+        Camera2D camera; // camera of the current BeginMode2D
+        bool active;     // inside BeginMode2D/EndMode2D
+        bool drawing;    // inside BeginDrawing/EndDrawing
+    } mode;
+    struct {
+        int screenshot_counter; // number in the next screenshotNNN.png
+        int gif_counter;        // number in the next screenrecNNN.gif
+        bool gif_recording;     // Ctrl+F12 recording in progress
+        double gif_pending;     // seconds since the last GIF frame was taken
+    } capture;
+    struct {
+        TextureSlot* slots;   // texture table, slot i holds texture id i + 1
+        int capacity;         // slots allocated
+        unsigned int next_id; // id the next loaded texture gets (ids are never reused)
+    } textures;
+};
+
+//----------------------------------------------------------------------------------------------
+// Globals
+//----------------------------------------------------------------------------------------------
+extern CoreData CORE;
+
+//----------------------------------------------------------------------------------------------
+// Declarations (shared between modules)
+//----------------------------------------------------------------------------------------------
+
+// Draws the quad p[0..3] (clockwise from top-left, in current drawing coordinates) with the
+// texture coordinates uv[0..3] (0..1) and the tint; texture null draws a flat colour.
+void draw_quad(SDL_Texture* texture, const Vector2 p[4], const Vector2 uv[4], Color tint);
+
+// The SDL texture of a raylib texture id, or null when it has none (never loaded, unloaded, or
+// released by CloseWindow). The text module checks its cached default font with this.
+SDL_Texture* texture_handle(unsigned int id);
+
+// Releases every loaded texture (CloseWindow does this before the renderer goes).
+void unload_all_textures(void);
+
+// Pixel data of the render target as RGBA rows, alpha forced opaque; null when no window.
+unsigned char* read_screen_rgba(int* width, int* height);
+
+// GIF recording (rgif.cpp). Frames are RGBA of any size (cropped or padded to the size given to
+// gif_begin). A frame's display time is only known when the next one comes, so each call passes
+// how long the frame before it was shown, in hundredths of a second.
+bool gif_begin(const char* file_name, int width, int height);
+void gif_add_frame(const unsigned char* rgba, int width, int height, int previous_shown_cs);
+void gif_end(int last_shown_cs);
+
+#endif // RCORE_INTERNAL_H

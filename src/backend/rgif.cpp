@@ -1,0 +1,142 @@
+/*
+ * rgif.cpp - animated GIF writer for the Ctrl+F12 screen recording, on giflib.
+ *
+ * NOTES:
+ *   Each frame gets its own 256-colour palette (giflib's median-cut quantizer), so pixel art
+ *   keeps its exact colours as long as a frame holds at most 256 of them. Frames are written
+ *   one behind: a frame's delay is only known when the next frame (or the end) arrives. The
+ *   file loops forever. Frames of another size than the first are cropped or padded with black.
+ *
+ * DEPENDENCIES: giflib (libgif-dev), rutils (MemAlloc/MemFree, TraceLog).
+ */
+#include <cstring>
+
+#include <gif_lib.h>
+
+#include "rcore_internal.h"
+
+//----------------------------------------------------------------------------------------------
+// Defines
+//----------------------------------------------------------------------------------------------
+#define GIF_PALETTE_SIZE 256
+
+//----------------------------------------------------------------------------------------------
+// Types
+//----------------------------------------------------------------------------------------------
+
+// The recording in progress.
+struct GifRecording {
+    GifFileType* file;                      // open giflib writer, null when idle
+    int width;                              // frame width in pixels
+    int height;                             // frame height in pixels
+    GifByteType* planes;                    // red, green and blue planes of one frame
+    GifByteType* indices;                   // palette indices of the pending frame
+    GifColorType palette[GIF_PALETTE_SIZE]; // palette of the pending frame
+    int palette_size;                       // colours used in palette
+    bool has_pending;                       // a quantized frame waits for its delay
+};
+
+//----------------------------------------------------------------------------------------------
+// Globals
+//----------------------------------------------------------------------------------------------
+static GifRecording recording = {};
+
+//----------------------------------------------------------------------------------------------
+// Definitions
+//----------------------------------------------------------------------------------------------
+
+// Writes the extension that makes viewers loop the animation forever.
+static void put_loop_extension(GifFileType* file) {
+    static const GifByteType APP_ID[] = "NETSCAPE2.0";
+    static const GifByteType LOOP_FOREVER[3] = {1, 0, 0};
+    EGifPutExtensionLeader(file, APPLICATION_EXT_FUNC_CODE);
+    EGifPutExtensionBlock(file, 11, APP_ID);
+    EGifPutExtensionBlock(file, 3, LOOP_FOREVER);
+    EGifPutExtensionTrailer(file);
+}
+
+// Frees the buffers and forgets the recording.
+static void release_recording(void) {
+    MemFree(recording.planes);
+    MemFree(recording.indices);
+    recording = GifRecording{};
+}
+
+// Opens the file and writes the header; false (nothing open) on failure.
+bool gif_begin(const char* file_name, int width, int height) {
+    if (recording.file != nullptr || width <= 0 || height <= 0) return false;
+    unsigned int pixels = static_cast<unsigned int>(width) * static_cast<unsigned int>(height);
+    recording.planes = static_cast<GifByteType*>(MemAlloc(pixels * 3));
+    recording.indices = static_cast<GifByteType*>(MemAlloc(pixels));
+    int error = 0;
+    recording.file = EGifOpenFileName(file_name, false, &error);
+    if (recording.file == nullptr || recording.planes == nullptr || recording.indices == nullptr) {
+        if (recording.file != nullptr) EGifCloseFile(recording.file, &error);
+        release_recording();
+        return false;
+    }
+    recording.width = width;
+    recording.height = height;
+    EGifSetGifVersion(recording.file, true);
+    EGifPutScreenDesc(recording.file, width, height, 8, 0, nullptr);
+    put_loop_extension(recording.file);
+    return true;
+}
+
+// Writes the pending frame, shown for the given hundredths of a second.
+static void write_pending(int shown_cs) {
+    if (!recording.has_pending) return;
+    GraphicsControlBlock control = {DISPOSE_DO_NOT, false, shown_cs, NO_TRANSPARENT_COLOR};
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    EGifPutExtension(recording.file, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+    ColorMapObject* map = GifMakeMapObject(GIF_PALETTE_SIZE, recording.palette);
+    EGifPutImageDesc(recording.file, 0, 0, recording.width, recording.height, false, map);
+    EGifPutLine(recording.file, recording.indices, recording.width * recording.height);
+    GifFreeMapObject(map);
+    recording.has_pending = false;
+}
+
+// Splits an RGBA frame into the three colour planes, cropping or padding to the GIF's size.
+static void split_planes(const unsigned char* rgba, int width, int height) {
+    size_t count = static_cast<size_t>(recording.width) * static_cast<size_t>(recording.height);
+    GifByteType* red = recording.planes;
+    memset(red, 0, count * 3);
+    for (int y = 0; y < recording.height && y < height; y++) {
+        for (int x = 0; x < recording.width && x < width; x++) {
+            const unsigned char* p = rgba + (static_cast<size_t>(y) * width + x) * 4;
+            size_t i = static_cast<size_t>(y) * recording.width + x;
+            red[i] = p[0];
+            red[count + i] = p[1];
+            red[count * 2 + i] = p[2];
+        }
+    }
+}
+
+// Quantizes a frame into the pending slot, after writing the one before it.
+void gif_add_frame(const unsigned char* rgba, int width, int height, int previous_shown_cs) {
+    if (recording.file == nullptr) return;
+    write_pending(previous_shown_cs);
+    split_planes(rgba, width, height);
+    size_t count = static_cast<size_t>(recording.width) * static_cast<size_t>(recording.height);
+    GifByteType* red = recording.planes;
+    recording.palette_size = GIF_PALETTE_SIZE;
+    memset(recording.palette, 0, sizeof(recording.palette));
+    int result =
+        GifQuantizeBuffer(static_cast<unsigned int>(recording.width),
+                          static_cast<unsigned int>(recording.height), &recording.palette_size, red,
+                          red + count, red + count * 2, recording.indices, recording.palette);
+    recording.has_pending = result == GIF_OK;
+}
+
+// Writes the last frame and closes the file.
+void gif_end(int last_shown_cs) {
+    if (recording.file == nullptr) return;
+    write_pending(last_shown_cs);
+    int error = 0;
+    if (EGifCloseFile(recording.file, &error) != GIF_OK) {
+        TraceLog(LOG_WARNING, "SYSTEM: Animated GIF could not be completed (giflib error %i)",
+                 error);
+    }
+    release_recording();
+}

@@ -1,0 +1,464 @@
+/*
+ * rtextures.cpp - images in memory, textures on the renderer, and drawing them (raylib's
+ * textures module).
+ *
+ * NOTES:
+ *   Decoded images are always 8-bit RGBA (PIXELFORMAT_UNCOMPRESSED_R8G8B8A8), whatever the PNG
+ *   held. Dimensions are checked from the file header before decoding, so a corrupt or hostile
+ *   header can never make us allocate an absurd buffer. Failures give an empty result (data
+ *   null, texture id 0) and a WARNING line; drawing an empty texture draws nothing.
+ *   Textures keep a CPU copy of their pixels for LoadImageFromTexture(); they are sampled with
+ *   the nearest texel and alpha-blended.
+ *
+ * DEPENDENCIES: stb_image, stb_image_write, rcore (draw_quad, texture table, screen read-back).
+ */
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "rcore_internal.h"
+
+//----------------------------------------------------------------------------------------------
+// Declarations
+//----------------------------------------------------------------------------------------------
+static int bytes_per_pixel(int format);
+static unsigned char* image_to_rgba(Image image);
+
+//----------------------------------------------------------------------------------------------
+// Definitions: images
+//----------------------------------------------------------------------------------------------
+
+// True for the file types the decoder is given (".png", ".bmp"; any letter case).
+static bool supported_image_type(const char* fileType) {
+    return fileType != nullptr &&
+           (strcasecmp(fileType, ".png") == 0 || strcasecmp(fileType, ".bmp") == 0);
+}
+
+// True when the header's dimensions are ones we are willing to decode.
+static bool sane_dimensions(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    return static_cast<long long>(width) * height <= MAX_IMAGE_PIXELS;
+}
+
+// Decodes an image file held in memory into RGBA.
+Image LoadImageFromMemory(const char* fileType, const unsigned char* fileData, int dataSize) {
+    Image image = {};
+    if (!supported_image_type(fileType)) {
+        TraceLog(LOG_WARNING, "IMAGE: Data format not supported");
+        return image;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (fileData == nullptr || dataSize <= 0 ||
+        !stbi_info_from_memory(fileData, dataSize, &width, &height, &channels)) {
+        TraceLog(LOG_WARNING, "IMAGE: Failed to load image data");
+        return image;
+    }
+    if (!sane_dimensions(width, height)) {
+        TraceLog(LOG_WARNING, "IMAGE: Image dimensions %i x %i are too large", width, height);
+        return image;
+    }
+    image.data =
+        stbi_load_from_memory(fileData, dataSize, &image.width, &image.height, &channels, 4);
+    if (image.data == nullptr) {
+        TraceLog(LOG_WARNING, "IMAGE: Failed to load image data: %s", stbi_failure_reason());
+        return Image{};
+    }
+    image.mipmaps = 1;
+    image.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+    TraceLog(LOG_INFO, "IMAGE: Data loaded successfully (%ix%i | R8G8B8A8 | 1 mipmaps)",
+             image.width, image.height);
+    return image;
+}
+
+// The extension of a file name, dot included ("" when there is none).
+static const char* file_extension(const char* fileName) {
+    const char* slash = strrchr(fileName, '/');
+    const char* dot = strrchr(fileName, '.');
+    if (dot == nullptr || (slash != nullptr && dot < slash)) return "";
+    return dot;
+}
+
+// Loads an image file (PNG or BMP) into RGBA.
+Image LoadImage(const char* fileName) {
+    int size = 0;
+    unsigned char* data = LoadFileData(fileName, &size);
+    if (data == nullptr) return Image{};
+    Image image = LoadImageFromMemory(file_extension(fileName), data, size);
+    UnloadFileData(data);
+    return image;
+}
+
+// Reads what has been drawn so far (or the last frame) back as an RGBA image.
+Image LoadImageFromScreen(void) {
+    Image image = {nullptr, 0, 0, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    image.data = read_screen_rgba(&image.width, &image.height);
+    if (image.data == nullptr) return Image{};
+    return image;
+}
+
+// True when the image holds pixel data.
+bool IsImageValid(Image image) {
+    return image.data != nullptr && image.width > 0 && image.height > 0 && image.format > 0 &&
+           image.mipmaps > 0;
+}
+
+// Releases an image's pixels.
+void UnloadImage(Image image) {
+    MemFree(image.data);
+}
+
+// Writes the image as a PNG file.
+bool ExportImage(Image image, const char* fileName) {
+    if (!IsImageValid(image) || fileName == nullptr) return false;
+    bool exported = false;
+    if (strcasecmp(file_extension(fileName), ".png") == 0) {
+        unsigned char* rgba = image_to_rgba(image);
+        exported = rgba != nullptr && stbi_write_png(fileName, image.width, image.height, 4, rgba,
+                                                     image.width * 4) != 0;
+        MemFree(rgba);
+    }
+    if (exported)
+        TraceLog(LOG_INFO, "FILEIO: [%s] Image exported successfully", fileName);
+    else
+        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to export image", fileName);
+    return exported;
+}
+
+// An RGBA image of one colour.
+Image GenImageColor(int width, int height, Color color) {
+    if (!sane_dimensions(width, height)) return Image{};
+    size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    Color* pixels = static_cast<Color*>(MemAlloc(static_cast<unsigned int>(count * 4)));
+    if (pixels == nullptr) return Image{};
+    for (size_t i = 0; i < count; i++)
+        pixels[i] = color;
+    return Image{pixels, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+}
+
+// Bytes one pixel takes in an uncompressed format (0 for unknown formats).
+static int bytes_per_pixel(int format) {
+    switch (format) {
+    case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
+        return 1;
+    case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
+    case PIXELFORMAT_UNCOMPRESSED_R5G6B5:
+    case PIXELFORMAT_UNCOMPRESSED_R5G5B5A1:
+    case PIXELFORMAT_UNCOMPRESSED_R4G4B4A4:
+        return 2;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8:
+        return 3;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// Scales an n-bit channel value to 8 bits.
+static unsigned char expand_bits(unsigned value, unsigned bits) {
+    unsigned max = (1u << bits) - 1u;
+    return static_cast<unsigned char>((value * 255u + max / 2u) / max);
+}
+
+// Decodes one pixel of the given format.
+static Color decode_pixel(const unsigned char* p, int format) {
+    unsigned v16 = static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8);
+    switch (format) {
+    case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
+        return Color{p[0], p[0], p[0], 255};
+    case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
+        return Color{p[0], p[0], p[0], p[1]};
+    case PIXELFORMAT_UNCOMPRESSED_R5G6B5:
+        return Color{expand_bits(v16 >> 11, 5), expand_bits((v16 >> 5) & 63u, 6),
+                     expand_bits(v16 & 31u, 5), 255};
+    case PIXELFORMAT_UNCOMPRESSED_R5G5B5A1:
+        return Color{expand_bits(v16 >> 11, 5), expand_bits((v16 >> 6) & 31u, 5),
+                     expand_bits((v16 >> 1) & 31u, 5),
+                     static_cast<unsigned char>((v16 & 1u) ? 255 : 0)};
+    case PIXELFORMAT_UNCOMPRESSED_R4G4B4A4:
+        return Color{expand_bits(v16 >> 12, 4), expand_bits((v16 >> 8) & 15u, 4),
+                     expand_bits((v16 >> 4) & 15u, 4), expand_bits(v16 & 15u, 4)};
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8:
+        return Color{p[0], p[1], p[2], 255};
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8:
+        return Color{p[0], p[1], p[2], p[3]};
+    default:
+        return Color{0, 0, 0, 0};
+    }
+}
+
+// Encodes one pixel into the given format (grey levels average the colour channels).
+static void encode_pixel(unsigned char* p, int format, Color c) {
+    unsigned grey = (c.r + c.g + c.b) / 3u;
+    unsigned v16 = 0;
+    switch (format) {
+    case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
+        p[0] = static_cast<unsigned char>(grey);
+        return;
+    case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
+        p[0] = static_cast<unsigned char>(grey);
+        p[1] = c.a;
+        return;
+    case PIXELFORMAT_UNCOMPRESSED_R5G6B5:
+        v16 = ((c.r * 31u + 127u) / 255u) << 11 | ((c.g * 63u + 127u) / 255u) << 5 |
+              ((c.b * 31u + 127u) / 255u);
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R5G5B5A1:
+        v16 = ((c.r * 31u + 127u) / 255u) << 11 | ((c.g * 31u + 127u) / 255u) << 6 |
+              ((c.b * 31u + 127u) / 255u) << 1 | (c.a >= 128 ? 1u : 0u);
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R4G4B4A4:
+        v16 = ((c.r * 15u + 127u) / 255u) << 12 | ((c.g * 15u + 127u) / 255u) << 8 |
+              ((c.b * 15u + 127u) / 255u) << 4 | ((c.a * 15u + 127u) / 255u);
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8:
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        return;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8:
+        memcpy(p, &c, 4);
+        return;
+    default:
+        return;
+    }
+    p[0] = static_cast<unsigned char>(v16 & 0xFFu);
+    p[1] = static_cast<unsigned char>(v16 >> 8);
+}
+
+// Address of pixel (x, y), or null when outside the image or its format is unknown.
+static unsigned char* pixel_address(Image image, int x, int y) {
+    int bytes = bytes_per_pixel(image.format);
+    if (image.data == nullptr || bytes == 0) return nullptr;
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return nullptr;
+    size_t index = static_cast<size_t>(y) * static_cast<size_t>(image.width) + x;
+    return static_cast<unsigned char*>(image.data) + index * static_cast<size_t>(bytes);
+}
+
+// The colour of pixel (x, y); blank outside the image.
+Color GetImageColor(Image image, int x, int y) {
+    const unsigned char* p = pixel_address(image, x, y);
+    return p ? decode_pixel(p, image.format) : Color{0, 0, 0, 0};
+}
+
+// Sets pixel (x, y); ignored outside the image.
+void ImageDrawPixel(Image* dst, int posX, int posY, Color color) {
+    if (dst == nullptr) return;
+    unsigned char* p = pixel_address(*dst, posX, posY);
+    if (p != nullptr) encode_pixel(p, dst->format, color);
+}
+
+// A new RGBA copy of an image's pixels (MemFree it), or null.
+static unsigned char* image_to_rgba(Image image) {
+    if (!IsImageValid(image) || bytes_per_pixel(image.format) == 0) return nullptr;
+    size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    unsigned char* rgba =
+        static_cast<unsigned char*>(MemAlloc(static_cast<unsigned int>(count * 4)));
+    if (rgba == nullptr) return nullptr;
+    const unsigned char* src = static_cast<const unsigned char*>(image.data);
+    size_t step = static_cast<size_t>(bytes_per_pixel(image.format));
+    for (size_t i = 0; i < count; i++) {
+        Color c = decode_pixel(src + i * step, image.format);
+        memcpy(rgba + i * 4, &c, 4);
+    }
+    return rgba;
+}
+
+// A colour with its alpha replaced by alpha (0..1) times full opacity.
+Color Fade(Color color, float alpha) {
+    if (alpha < 0.0f) alpha = 0.0f;
+    if (alpha > 1.0f) alpha = 1.0f;
+    color.a = static_cast<unsigned char>(255.0f * alpha);
+    return color;
+}
+
+// True when all four channels match.
+bool ColorIsEqual(Color col1, Color col2) {
+    return col1.r == col2.r && col1.g == col2.g && col1.b == col2.b && col1.a == col2.a;
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: textures
+//----------------------------------------------------------------------------------------------
+
+// The slot of a texture id, or null.
+static TextureSlot* texture_slot(unsigned int id) {
+    if (id == 0 || id > static_cast<unsigned int>(CORE.textures.capacity)) return nullptr;
+    TextureSlot* slot = &CORE.textures.slots[id - 1];
+    return slot->handle ? slot : nullptr;
+}
+
+// The SDL texture of a texture id, or null.
+SDL_Texture* texture_handle(unsigned int id) {
+    TextureSlot* slot = texture_slot(id);
+    return slot ? slot->handle : nullptr;
+}
+
+// Makes room in the texture table for the id about to be handed out.
+static bool reserve_texture_id(unsigned int id) {
+    if (id <= static_cast<unsigned int>(CORE.textures.capacity)) return true;
+    int capacity = CORE.textures.capacity ? CORE.textures.capacity * 2 : 64;
+    void* grown = realloc(CORE.textures.slots, static_cast<size_t>(capacity) * sizeof(TextureSlot));
+    if (grown == nullptr) return false;
+    CORE.textures.slots = static_cast<TextureSlot*>(grown);
+    memset(CORE.textures.slots + CORE.textures.capacity, 0,
+           static_cast<size_t>(capacity - CORE.textures.capacity) * sizeof(TextureSlot));
+    CORE.textures.capacity = capacity;
+    return true;
+}
+
+// Creates the SDL texture for RGBA pixels; null on failure.
+static SDL_Texture* create_sdl_texture(const unsigned char* rgba, int width, int height) {
+    SDL_Texture* handle = SDL_CreateTexture(CORE.window.renderer, SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_STATIC, width, height);
+    if (handle == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
+    if (SDL_UpdateTexture(handle, nullptr, rgba, width * 4) != 0) {
+        SDL_DestroyTexture(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+// Uploads an image as a texture; id 0 (and a warning) when that is not possible.
+Texture2D LoadTextureFromImage(Image image) {
+    Texture2D texture = {};
+    if (!IsImageValid(image)) {
+        TraceLog(LOG_WARNING, "IMAGE: Data is not valid to load texture");
+        return texture;
+    }
+    int max_side = CORE.window.max_texture_size;
+    if (!CORE.window.ready || image.width > max_side || image.height > max_side) {
+        TraceLog(LOG_WARNING, "TEXTURE: Failed to load texture (%ix%i, renderer limit %i)",
+                 image.width, image.height, max_side);
+        return texture;
+    }
+    unsigned char* rgba = image_to_rgba(image);
+    SDL_Texture* handle = rgba ? create_sdl_texture(rgba, image.width, image.height) : nullptr;
+    unsigned int id = CORE.textures.next_id + 1;
+    if (handle == nullptr || !reserve_texture_id(id)) {
+        if (handle != nullptr) SDL_DestroyTexture(handle);
+        MemFree(rgba);
+        TraceLog(LOG_WARNING, "TEXTURE: Failed to load texture: %s", SDL_GetError());
+        return texture;
+    }
+    CORE.textures.next_id = id;
+    CORE.textures.slots[id - 1] = TextureSlot{handle, rgba, image.width, image.height};
+    texture = Texture2D{id, image.width, image.height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    TraceLog(LOG_INFO,
+             "TEXTURE: [ID %u] Texture loaded successfully (%ix%i | R8G8B8A8 | 1 mipmaps)", id,
+             image.width, image.height);
+    return texture;
+}
+
+// Loads an image file straight into a texture.
+Texture2D LoadTexture(const char* fileName) {
+    Image image = LoadImage(fileName);
+    if (image.data == nullptr) return Texture2D{};
+    Texture2D texture = LoadTextureFromImage(image);
+    UnloadImage(image);
+    return texture;
+}
+
+// An RGBA copy of a texture's pixels.
+Image LoadImageFromTexture(Texture2D texture) {
+    TextureSlot* slot = texture_slot(texture.id);
+    if (slot == nullptr) {
+        TraceLog(LOG_WARNING, "TEXTURE: [ID %u] Failed to retrieve pixel data", texture.id);
+        return Image{};
+    }
+    size_t size = static_cast<size_t>(slot->width) * static_cast<size_t>(slot->height) * 4;
+    void* pixels = MemAlloc(static_cast<unsigned int>(size));
+    if (pixels == nullptr) return Image{};
+    memcpy(pixels, slot->rgba, size);
+    return Image{pixels, slot->width, slot->height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+}
+
+// True when the texture refers to uploaded pixels.
+bool IsTextureValid(Texture2D texture) {
+    return texture.id > 0 && texture.width > 0 && texture.height > 0 && texture.format > 0 &&
+           texture.mipmaps > 0;
+}
+
+// Frees one texture slot.
+static void release_slot(TextureSlot* slot) {
+    SDL_DestroyTexture(slot->handle);
+    MemFree(slot->rgba);
+    *slot = TextureSlot{};
+}
+
+// Releases a texture; its id stays unused.
+void UnloadTexture(Texture2D texture) {
+    TextureSlot* slot = texture_slot(texture.id);
+    if (slot == nullptr) return;
+    release_slot(slot);
+    TraceLog(LOG_INFO, "TEXTURE: [ID %u] Unloaded texture data from VRAM (GPU)", texture.id);
+}
+
+// Releases every texture (the renderer is about to go).
+void unload_all_textures(void) {
+    for (int i = 0; i < CORE.textures.capacity; i++) {
+        if (CORE.textures.slots[i].handle != nullptr) release_slot(&CORE.textures.slots[i]);
+    }
+}
+
+// Draws a whole texture at a pixel position.
+void DrawTexture(Texture2D texture, int posX, int posY, Color tint) {
+    DrawTextureV(texture, Vector2{static_cast<float>(posX), static_cast<float>(posY)}, tint);
+}
+
+// Draws a whole texture at a position.
+void DrawTextureV(Texture2D texture, Vector2 position, Color tint) {
+    Rectangle source = {0.0f, 0.0f, static_cast<float>(texture.width),
+                        static_cast<float>(texture.height)};
+    DrawTextureRec(texture, source, position, tint);
+}
+
+// Draws part of a texture unscaled; a negative source width or height flips it.
+void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint) {
+    Rectangle dest = {position.x, position.y, fabsf(source.width), fabsf(source.height)};
+    DrawTexturePro(texture, source, dest, Vector2{0.0f, 0.0f}, 0.0f, tint);
+}
+
+// The four corners of dest, moved by -origin and rotated about dest's position.
+static void dest_corners(Rectangle dest, Vector2 origin, float rotation, Vector2 p[4]) {
+    const Vector2 local[4] = {{-origin.x, -origin.y},
+                              {dest.width - origin.x, -origin.y},
+                              {dest.width - origin.x, dest.height - origin.y},
+                              {-origin.x, dest.height - origin.y}};
+    float c = cosf(rotation * DEG2RAD);
+    float s = sinf(rotation * DEG2RAD);
+    for (int i = 0; i < 4; i++) {
+        p[i] = Vector2{dest.x + local[i].x * c - local[i].y * s,
+                       dest.y + local[i].x * s + local[i].y * c};
+    }
+}
+
+// Draws the source part of a texture into dest, rotated in degrees about origin.
+void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin,
+                    float rotation, Color tint) {
+    SDL_Texture* handle = texture_handle(texture.id);
+    if (handle == nullptr || texture.width <= 0 || texture.height <= 0) return;
+    bool flip_x = source.width < 0.0f;
+    if (flip_x) source.width = -source.width;
+    if (source.height < 0.0f) source.y -= source.height; // height stays negative: flips v
+    dest.width = fabsf(dest.width);
+    dest.height = fabsf(dest.height);
+    Vector2 p[4];
+    dest_corners(dest, origin, rotation, p);
+    float w = static_cast<float>(texture.width);
+    float h = static_cast<float>(texture.height);
+    float u_left = (flip_x ? source.x + source.width : source.x) / w;
+    float u_right = (flip_x ? source.x : source.x + source.width) / w;
+    float v_top = source.y / h;
+    float v_bottom = (source.y + source.height) / h;
+    const Vector2 uv[4] = {
+        {u_left, v_top}, {u_right, v_top}, {u_right, v_bottom}, {u_left, v_bottom}};
+    draw_quad(handle, p, uv, tint);
+}

@@ -1,0 +1,124 @@
+/*
+ * rutils.cpp - trace log, file loading and memory helpers (raylib's utils module).
+ *
+ * NOTES:
+ *   Messages go to standard output as "LEVEL: text" lines, as raylib prints them. LOG_FATAL
+ *   ends the program. MemAlloc returns zeroed memory from the C heap, so buffers from stb and
+ *   from MemAlloc can both be released with MemFree.
+ *
+ * DEPENDENCIES: C standard library, POSIX access().
+ */
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "raylib.h"
+
+//----------------------------------------------------------------------------------------------
+// Globals
+//----------------------------------------------------------------------------------------------
+static int log_level_threshold = LOG_INFO; // messages below this level are dropped
+
+//----------------------------------------------------------------------------------------------
+// Definitions
+//----------------------------------------------------------------------------------------------
+
+// Sets the lowest level that is still printed.
+void SetTraceLogLevel(int logLevel) {
+    log_level_threshold = logLevel;
+}
+
+// The prefix raylib prints before a message of the given level.
+static const char* log_prefix(int level) {
+    switch (level) {
+    case LOG_TRACE:
+        return "TRACE: ";
+    case LOG_DEBUG:
+        return "DEBUG: ";
+    case LOG_INFO:
+        return "INFO: ";
+    case LOG_WARNING:
+        return "WARNING: ";
+    case LOG_ERROR:
+        return "ERROR: ";
+    case LOG_FATAL:
+        return "FATAL: ";
+    default:
+        return "";
+    }
+}
+
+// Prints one message line to standard output.
+void TraceLog(int logLevel, const char* text, ...) {
+    if (logLevel < log_level_threshold || text == nullptr) return;
+    va_list args;
+    va_start(args, text);
+    fputs(log_prefix(logLevel), stdout);
+    vfprintf(stdout, text, args);
+    fputc('\n', stdout);
+    va_end(args);
+    fflush(stdout);
+    if (logLevel == LOG_FATAL) exit(EXIT_FAILURE);
+}
+
+// Zeroed memory from the C heap.
+void* MemAlloc(unsigned int size) {
+    return calloc(size, 1);
+}
+
+// Releases memory from MemAlloc (or from stb, which uses the same heap).
+void MemFree(void* ptr) {
+    free(ptr);
+}
+
+// The size of an open file in bytes, or -1.
+static long file_size(FILE* file) {
+    if (fseek(file, 0, SEEK_END) != 0) return -1;
+    long size = ftell(file);
+    if (fseek(file, 0, SEEK_SET) != 0) return -1;
+    return size;
+}
+
+// Reads a whole file; null (and a warning) when it cannot be read or is empty.
+unsigned char* LoadFileData(const char* fileName, int* dataSize) {
+    if (dataSize != nullptr) *dataSize = 0;
+    if (fileName == nullptr || dataSize == nullptr) {
+        TraceLog(LOG_WARNING, "FILEIO: File name provided is not valid");
+        return nullptr;
+    }
+    FILE* file = fopen(fileName, "rb");
+    if (file == nullptr) {
+        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open file", fileName);
+        return nullptr;
+    }
+    long size = file_size(file);
+    unsigned char* data = nullptr;
+    if (size > INT_MAX) {
+        TraceLog(LOG_WARNING, "FILEIO: [%s] File is bigger than %i bytes", fileName, INT_MAX);
+    } else if (size <= 0) {
+        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to read file", fileName);
+    } else {
+        data = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned int>(size)));
+        size_t count = data ? fread(data, 1, static_cast<size_t>(size), file) : 0;
+        *dataSize = static_cast<int>(count);
+        if (count == static_cast<size_t>(size)) {
+            TraceLog(LOG_INFO, "FILEIO: [%s] File loaded successfully", fileName);
+        } else {
+            TraceLog(LOG_WARNING, "FILEIO: [%s] File partially loaded (%i bytes out of %li)",
+                     fileName, *dataSize, size);
+        }
+    }
+    fclose(file);
+    return data;
+}
+
+// Releases data from LoadFileData.
+void UnloadFileData(unsigned char* data) {
+    MemFree(data);
+}
+
+// True when the file exists (whatever its permissions).
+bool FileExists(const char* fileName) {
+    return fileName != nullptr && access(fileName, F_OK) == 0;
+}
