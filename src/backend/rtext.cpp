@@ -1,0 +1,488 @@
+/*
+ * rtext.cpp - fonts and text (raylib's text module): TrueType fonts rasterised into a glyph
+ * atlas, the built-in default font, and measuring and drawing UTF-8 text.
+ *
+ * NOTES:
+ *   A loaded font keeps, per glyph, its atlas rectangle (recs) and its metrics (glyphs): offsets
+ *   from the pen position to the bitmap's top-left corner and the advance, all in pixels at
+ *   baseSize. Text at another size is scaled by fontSize / baseSize.
+ *   Atlas textures are RGBA: white with the glyph coverage as alpha, so a tint colours them.
+ *   The default font is built on first use and belongs to the window it was built for: the core
+ *   frees every texture when the window closes.
+ *
+ * DEPENDENCIES: stb_truetype (libstb), the core (window state, texture drawing, trace log).
+ */
+#include <cstdint>
+#include <cstring>
+#include <strings.h>
+
+#include <stb_truetype.h>
+
+#include "rcore_internal.h"
+#include "raylib.h"
+
+//----------------------------------------------------------------------------------------------
+// Defines
+//----------------------------------------------------------------------------------------------
+#define TEXT_LINE_SPACING 2         // extra pixels between lines, raylib's default
+#define FONT_TTF_GLYPH_PADDING 4    // empty pixels around each TrueType glyph in the atlas
+#define FONT_TTF_DEFAULT_SIZE 32    // pixel height LoadFont() rasterises at
+#define FONT_DEFAULT_GLYPH_COUNT 95 // codepoints 32 to 126 when no count is given
+#define DEFAULT_FONT_SIZE 10        // pixel height of the built-in font
+#define MAX_ATLAS_SIZE 8192         // largest atlas side we build
+
+//----------------------------------------------------------------------------------------------
+// Globals
+//----------------------------------------------------------------------------------------------
+static Font default_font = {};     // built-in font, empty until the first use with a window
+static Uint64 default_font_window; // CORE.time.base_counter of the window it was built for
+
+//----------------------------------------------------------------------------------------------
+// Declarations
+//----------------------------------------------------------------------------------------------
+
+// Glyphs of the built-in font (default_font.cpp): 1-byte coverage images, advance 0.
+GlyphInfo* load_default_font_glyphs(int* count);
+
+//----------------------------------------------------------------------------------------------
+// Definitions: helpers
+//----------------------------------------------------------------------------------------------
+
+// The file name's extension from its last dot, or "" when it has none.
+static const char* file_extension(const char* fileName) {
+    const char* dot = strrchr(fileName, '.');
+    return dot != nullptr ? dot : "";
+}
+
+// Reads a big-endian 16-bit value.
+static uint32_t read_u16be(const unsigned char* p) {
+    return (uint32_t)p[0] << 8 | p[1];
+}
+
+// Reads a big-endian 32-bit value.
+static uint32_t read_u32be(const unsigned char* p) {
+    return read_u16be(p) << 16 | read_u16be(p + 2);
+}
+
+// The minimum length stb_truetype reads from a table without checking, 0 for other tables.
+static uint32_t ttf_table_min_length(const unsigned char* tag) {
+    if (memcmp(tag, "head", 4) == 0) return 54;
+    if (memcmp(tag, "hhea", 4) == 0) return 36;
+    if (memcmp(tag, "maxp", 4) == 0) return 6;
+    return 0;
+}
+
+// NOTE: stb_truetype trusts the file; a truncated one would make it read past the buffer. So the
+// table directory is checked first: a known signature and every table inside the data.
+static bool ttf_tables_in_bounds(const unsigned char* data, int dataSize) {
+    if (data == nullptr || dataSize < 12) return false;
+    uint32_t version = read_u32be(data);
+    if (version != 0x00010000 && memcmp(data, "true", 4) != 0 && memcmp(data, "OTTO", 4) != 0)
+        return false;
+    uint32_t tableCount = read_u16be(data + 4);
+    uint32_t size = (uint32_t)dataSize;
+    if (12 + 16 * tableCount > size) return false;
+    for (uint32_t i = 0; i < tableCount; i++) {
+        const unsigned char* record = data + 12 + 16 * i;
+        uint32_t offset = read_u32be(record + 8);
+        uint32_t length = read_u32be(record + 12);
+        if (offset > size || length > size - offset) return false;
+        if (length < ttf_table_min_length(record)) return false;
+    }
+    return true;
+}
+
+// The length of the UTF-8 sequence a lead byte starts, 0 for a byte that cannot lead one.
+static int utf8_sequence_length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+// Decodes the UTF-8 sequence at text; an invalid one counts as '?' of one byte.
+static int next_codepoint(const char* text, int* byteCount) {
+    const unsigned char* p = (const unsigned char*)text;
+    int length = utf8_sequence_length(p[0]);
+    *byteCount = 1;
+    if (length == 0) return '?';
+    if (length == 1) return p[0];
+    int codepoint = p[0] & (0x3F >> (length - 1));
+    for (int i = 1; i < length; i++) {
+        if ((p[i] & 0xC0) != 0x80) return '?'; // also stops at the terminating zero
+        codepoint = (codepoint << 6) | (p[i] & 0x3F);
+    }
+    *byteCount = length;
+    return codepoint;
+}
+
+// Releases the glyph images and the array.
+static void unload_glyphs(GlyphInfo* glyphs, int count) {
+    if (glyphs == nullptr) return;
+    for (int i = 0; i < count; i++)
+        MemFree(glyphs[i].image.data);
+    MemFree(glyphs);
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: rasterising and packing
+//----------------------------------------------------------------------------------------------
+
+// A blank 1-byte image, as the space glyph gets so it still has a box in the atlas.
+static Image blank_coverage_image(int width, int height) {
+    Image image = {nullptr, width, height, 1, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE};
+    if (width > 0 && height > 0) image.data = MemAlloc((unsigned int)(width * height));
+    if (image.data == nullptr) image.width = image.height = 0;
+    return image;
+}
+
+// One glyph at the given scale. A codepoint the font lacks keeps an empty entry.
+static GlyphInfo rasterize_glyph(const stbtt_fontinfo* info, float scale, int ascent, int codepoint,
+                                 int fontSize) {
+    GlyphInfo glyph = {};
+    glyph.value = codepoint;
+    glyph.image.format = PIXELFORMAT_UNCOMPRESSED_GRAYSCALE;
+    int index = stbtt_FindGlyphIndex(info, codepoint);
+    if (index <= 0) return glyph;
+    int width = 0, height = 0, advance = 0;
+    unsigned char* bitmap = stbtt_GetGlyphBitmap(info, scale, scale, index, &width, &height,
+                                                 &glyph.offsetX, &glyph.offsetY);
+    stbtt_GetGlyphHMetrics(info, index, &advance, nullptr);
+    glyph.advanceX = (int)((float)advance * scale);
+    if (bitmap != nullptr) {
+        glyph.image = blank_coverage_image(width, height);
+        if (glyph.image.data != nullptr) memcpy(glyph.image.data, bitmap, (size_t)width * height);
+        stbtt_FreeBitmap(bitmap, nullptr);
+        glyph.offsetY += ascent; // stb measures from the baseline, raylib from the line's top
+    } else if (codepoint == ' ') {
+        glyph.image = blank_coverage_image(glyph.advanceX, fontSize);
+    }
+    return glyph;
+}
+
+// Rasterises count glyphs of a TrueType font; null (and a warning) when it cannot be read.
+static GlyphInfo* load_ttf_glyphs(const unsigned char* data, int dataSize, int fontSize,
+                                  const int* codepoints, int count) {
+    stbtt_fontinfo info = {};
+    if (!ttf_tables_in_bounds(data, dataSize) || !stbtt_InitFont(&info, data, 0)) {
+        TraceLog(LOG_WARNING, "FONT: Failed to process TTF font data");
+        return nullptr;
+    }
+    float scale = stbtt_ScaleForPixelHeight(&info, (float)fontSize);
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    int scaledAscent = (int)((float)ascent * scale);
+    GlyphInfo* glyphs = (GlyphInfo*)MemAlloc((unsigned int)(count * sizeof(GlyphInfo)));
+    if (glyphs == nullptr) return nullptr;
+    for (int i = 0; i < count; i++) {
+        int codepoint = codepoints != nullptr ? codepoints[i] : 32 + i;
+        glyphs[i] = rasterize_glyph(&info, scale, scaledAscent, codepoint, fontSize);
+    }
+    return glyphs;
+}
+
+// Lays the glyphs out left to right in rows of rowHeight within atlasWidth, each with padding
+// on every side; fills recs when given. Returns the height used.
+static int layout_atlas(const GlyphInfo* glyphs, int count, int padding, int rowHeight,
+                        int atlasWidth, Rectangle* recs) {
+    int x = 0, y = 0;
+    for (int i = 0; i < count; i++) {
+        int cellWidth = glyphs[i].image.width + 2 * padding;
+        if (x + cellWidth > atlasWidth) {
+            x = 0;
+            y += rowHeight;
+        }
+        if (recs != nullptr) {
+            recs[i] = {(float)(x + padding), (float)(y + padding), (float)glyphs[i].image.width,
+                       (float)glyphs[i].image.height};
+        }
+        x += cellWidth;
+    }
+    return y + rowHeight;
+}
+
+// The smallest power-of-two square-ish atlas that holds every glyph, or false when none fits.
+static bool choose_atlas_size(const GlyphInfo* glyphs, int count, int padding, int rowHeight,
+                              int* width, int* height) {
+    for (int side = 64; side <= MAX_ATLAS_SIZE; side *= 2) {
+        bool widest_fits = true;
+        for (int i = 0; i < count; i++)
+            widest_fits &= glyphs[i].image.width + 2 * padding <= side;
+        int used = layout_atlas(glyphs, count, padding, rowHeight, side, nullptr);
+        if (!widest_fits || used > side) continue;
+        *width = side;
+        *height = (used <= side / 2) ? side / 2 : side;
+        return true;
+    }
+    return false;
+}
+
+// Copies each glyph's coverage into the RGBA atlas (white, coverage as alpha) at its rec.
+static void blit_glyphs(const GlyphInfo* glyphs, const Rectangle* recs, int count, Image atlas) {
+    unsigned char* pixels = (unsigned char*)atlas.data;
+    for (int i = 0; i < count; i++) {
+        const unsigned char* coverage = (const unsigned char*)glyphs[i].image.data;
+        if (coverage == nullptr) continue;
+        for (int y = 0; y < glyphs[i].image.height; y++) {
+            for (int x = 0; x < glyphs[i].image.width; x++) {
+                int at = (((int)recs[i].y + y) * atlas.width + (int)recs[i].x + x) * 4;
+                pixels[at + 3] = coverage[y * glyphs[i].image.width + x];
+            }
+        }
+    }
+}
+
+// Packs the glyphs into an atlas image and fills recs; an empty image when they do not fit.
+static Image gen_glyph_atlas(const GlyphInfo* glyphs, int count, int fontSize, int padding,
+                             Rectangle* recs) {
+    int rowHeight = fontSize;
+    for (int i = 0; i < count; i++)
+        if (glyphs[i].image.height > rowHeight) rowHeight = glyphs[i].image.height;
+    rowHeight += 2 * padding;
+    Image atlas = {nullptr, 0, 0, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    int width = 0, height = 0;
+    if (!choose_atlas_size(glyphs, count, padding, rowHeight, &width, &height)) return atlas;
+    atlas.data = MemAlloc((unsigned int)(width * height * 4));
+    if (atlas.data == nullptr) return atlas;
+    for (int i = 0; i < width * height * 4; i += 4)
+        memset((char*)atlas.data + i, 255, 3);
+    atlas.width = width;
+    atlas.height = height;
+    layout_atlas(glyphs, count, padding, rowHeight, width, recs);
+    blit_glyphs(glyphs, recs, count, atlas);
+    return atlas;
+}
+
+// Turns each glyph's 1-byte coverage image into a gray-alpha one, as raylib's glyph images are.
+static void glyph_images_to_gray_alpha(GlyphInfo* glyphs, int count) {
+    for (int i = 0; i < count; i++) {
+        Image* image = &glyphs[i].image;
+        int pixels = image->width * image->height;
+        unsigned char* out = nullptr;
+        if (image->data != nullptr) out = (unsigned char*)MemAlloc((unsigned int)(pixels * 2));
+        for (int p = 0; out != nullptr && p < pixels; p++) {
+            out[2 * p] = 255;
+            out[2 * p + 1] = ((const unsigned char*)image->data)[p];
+        }
+        MemFree(image->data);
+        image->data = out;
+        if (out == nullptr) image->width = image->height = 0;
+        image->format = PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA;
+    }
+}
+
+// Builds a font from rasterised glyphs (taking them over): atlas, recs and texture.
+static Font font_from_glyphs(GlyphInfo* glyphs, int count, int fontSize, int padding) {
+    Font font = {};
+    Rectangle* recs = (Rectangle*)MemAlloc((unsigned int)(count * sizeof(Rectangle)));
+    Image atlas = {};
+    if (recs != nullptr) atlas = gen_glyph_atlas(glyphs, count, fontSize, padding, recs);
+    if (atlas.data == nullptr) {
+        TraceLog(LOG_WARNING, "FONT: Failed to pack %i glyphs of size %i into an atlas", count,
+                 fontSize);
+        MemFree(recs);
+        unload_glyphs(glyphs, count);
+        return font;
+    }
+    font.baseSize = fontSize;
+    font.glyphCount = count;
+    font.glyphPadding = padding;
+    font.recs = recs;
+    font.glyphs = glyphs;
+    font.texture = LoadTextureFromImage(atlas);
+    glyph_images_to_gray_alpha(glyphs, count);
+    MemFree(atlas.data);
+    return font;
+}
+
+// The built-in font for the current window, rebuilt when the window has changed.
+static void ensure_default_font(void) {
+    bool current = default_font.glyphs != nullptr && default_font_window == CORE.time.base_counter;
+    if (current || !IsWindowReady()) return;
+    // The texture went with the window that made it; only the CPU side is left to free.
+    unload_glyphs(default_font.glyphs, default_font.glyphCount);
+    MemFree(default_font.recs);
+    default_font = {};
+    int count = 0;
+    GlyphInfo* glyphs = load_default_font_glyphs(&count);
+    if (glyphs == nullptr) return;
+    default_font = font_from_glyphs(glyphs, count, DEFAULT_FONT_SIZE, 0);
+    default_font_window = CORE.time.base_counter;
+    TraceLog(LOG_INFO, "FONT: Default font loaded successfully (%i glyphs)", count);
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: loading (raylib API)
+//----------------------------------------------------------------------------------------------
+
+// The built-in font; all zero while no window is open.
+Font GetFontDefault(void) {
+    ensure_default_font();
+    return IsWindowReady() ? default_font : Font{};
+}
+
+// A TrueType font at raylib's default size and glyph set; the default font when that fails.
+Font LoadFont(const char* fileName) {
+    Font font = LoadFontEx(fileName, FONT_TTF_DEFAULT_SIZE, nullptr, FONT_DEFAULT_GLYPH_COUNT);
+    if (font.texture.id == 0) {
+        TraceLog(LOG_WARNING, "FONT: [%s] Failed to load font texture -> Using default font",
+                 fileName != nullptr ? fileName : "");
+        UnloadFont(font);
+        font = GetFontDefault();
+    }
+    return font;
+}
+
+// A font file rasterised at fontSize; an empty font when the file cannot be read.
+Font LoadFontEx(const char* fileName, int fontSize, int* codepoints, int codepointCount) {
+    int dataSize = 0;
+    unsigned char* data = LoadFileData(fileName, &dataSize);
+    if (data == nullptr) return Font{};
+    Font font = LoadFontFromMemory(file_extension(fileName), data, dataSize, fontSize, codepoints,
+                                   codepointCount);
+    UnloadFileData(data);
+    return font;
+}
+
+// A TrueType or OpenType font from memory; codepoints 32 upward when none are given.
+Font LoadFontFromMemory(const char* fileType, const unsigned char* fileData, int dataSize,
+                        int fontSize, int* codepoints, int codepointCount) {
+    if (fileType == nullptr ||
+        (strcasecmp(fileType, ".ttf") != 0 && strcasecmp(fileType, ".otf") != 0)) {
+        TraceLog(LOG_WARNING, "FONT: Font file type not supported");
+        return Font{};
+    }
+    if (fontSize <= 0) {
+        TraceLog(LOG_WARNING, "FONT: Invalid font size %i", fontSize);
+        return Font{};
+    }
+    int count = codepointCount > 0 ? codepointCount : FONT_DEFAULT_GLYPH_COUNT;
+    GlyphInfo* glyphs = load_ttf_glyphs(fileData, dataSize, fontSize, codepoints, count);
+    if (glyphs == nullptr) return Font{};
+    Font font = font_from_glyphs(glyphs, count, fontSize, FONT_TTF_GLYPH_PADDING);
+    if (font.glyphs != nullptr) {
+        TraceLog(LOG_INFO, "FONT: Data loaded successfully (%i pixel size | %i glyphs)",
+                 font.baseSize, font.glyphCount);
+    }
+    return font;
+}
+
+// True when the font has glyphs and an atlas texture.
+bool IsFontValid(Font font) {
+    return font.baseSize > 0 && font.glyphCount > 0 && font.recs != nullptr &&
+           font.glyphs != nullptr && font.texture.id > 0;
+}
+
+// Frees a font's glyphs, recs and texture; the default font is left alone.
+void UnloadFont(Font font) {
+    if (font.glyphs == nullptr || font.glyphs == default_font.glyphs) return;
+    unload_glyphs(font.glyphs, font.glyphCount);
+    MemFree(font.recs);
+    if (font.texture.id != 0 && IsWindowReady()) UnloadTexture(font.texture);
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: measuring and drawing (raylib API)
+//----------------------------------------------------------------------------------------------
+
+// The glyph of a codepoint; a codepoint the font lacks falls back to '?', else to glyph 0.
+int GetGlyphIndex(Font font, int codepoint) {
+    if (font.glyphs == nullptr || font.glyphCount <= 0) return 0;
+    int fallback = 0;
+    for (int i = 0; i < font.glyphCount; i++) {
+        if (font.glyphs[i].value == codepoint) return i;
+        if (font.glyphs[i].value == '?') fallback = i;
+    }
+    return fallback;
+}
+
+// How far a glyph moves the pen when measuring, in pixels at baseSize.
+static float measured_advance(const Font* font, int index) {
+    const GlyphInfo* glyph = &font->glyphs[index];
+    if (glyph->advanceX > 0) return (float)glyph->advanceX;
+    return font->recs[index].width + (float)glyph->offsetX;
+}
+
+// NOTE: As in raylib, spacing is counted for the line with the most characters, which need not
+// be the widest line.
+Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing) {
+    Vector2 size = {0.0f, 0.0f};
+    bool noAtlas = font.texture.id == 0 && IsWindowReady();
+    if (noAtlas || font.glyphs == nullptr || text == nullptr || text[0] == '\0') return size;
+    float lineWidth = 0.0f, maxWidth = 0.0f, height = fontSize;
+    int lineChars = 0, maxChars = 0;
+    for (int i = 0; text[i] != '\0';) {
+        int byteCount = 0;
+        int codepoint = next_codepoint(&text[i], &byteCount);
+        i += byteCount;
+        if (codepoint == '\n') {
+            if (lineWidth > maxWidth) maxWidth = lineWidth;
+            lineWidth = 0.0f;
+            lineChars = 0;
+            height += fontSize + TEXT_LINE_SPACING;
+            continue;
+        }
+        lineWidth += measured_advance(&font, GetGlyphIndex(font, codepoint));
+        if (++lineChars > maxChars) maxChars = lineChars;
+    }
+    if (lineWidth > maxWidth) maxWidth = lineWidth;
+    size.x = maxWidth * (fontSize / (float)font.baseSize) + (float)(maxChars - 1) * spacing;
+    size.y = height;
+    return size;
+}
+
+// Draws one glyph with its top-left pen position at position; the atlas rect is taken with its
+// padding so effects drawn into the padding would show.
+static void draw_glyph(Font font, int index, Vector2 position, float scale, Color tint) {
+    float padding = (float)font.glyphPadding;
+    Rectangle rec = font.recs[index];
+    Rectangle src = {rec.x - padding, rec.y - padding, rec.width + 2 * padding,
+                     rec.height + 2 * padding};
+    Rectangle dst = {position.x + ((float)font.glyphs[index].offsetX - padding) * scale,
+                     position.y + ((float)font.glyphs[index].offsetY - padding) * scale,
+                     src.width * scale, src.height * scale};
+    DrawTexturePro(font.texture, src, dst, Vector2{0.0f, 0.0f}, 0.0f, tint);
+}
+
+// Draws UTF-8 text line by line; a font without atlas draws with the default font.
+void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, float spacing,
+                Color tint) {
+    if (font.texture.id == 0) font = GetFontDefault();
+    if (font.texture.id == 0 || font.glyphs == nullptr || text == nullptr) return;
+    float scale = fontSize / (float)font.baseSize;
+    Vector2 pen = {0.0f, 0.0f};
+    for (int i = 0; text[i] != '\0';) {
+        int byteCount = 0;
+        int codepoint = next_codepoint(&text[i], &byteCount);
+        i += byteCount;
+        if (codepoint == '\n') {
+            pen = {0.0f, pen.y + fontSize + TEXT_LINE_SPACING};
+            continue;
+        }
+        int index = GetGlyphIndex(font, codepoint);
+        if (codepoint != ' ' && codepoint != '\t')
+            draw_glyph(font, index, Vector2{position.x + pen.x, position.y + pen.y}, scale, tint);
+        int advance = font.glyphs[index].advanceX;
+        pen.x += (advance == 0 ? font.recs[index].width : (float)advance) * scale + spacing;
+    }
+}
+
+// Draws text with the default font; sizes below 10 are raised to 10.
+void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
+    Font font = GetFontDefault();
+    if (font.texture.id == 0) return;
+    if (fontSize < DEFAULT_FONT_SIZE) fontSize = DEFAULT_FONT_SIZE;
+    int spacing = fontSize / DEFAULT_FONT_SIZE;
+    DrawTextEx(font, text, Vector2{(float)posX, (float)posY}, (float)fontSize, (float)spacing,
+               color);
+}
+
+// The width DrawText() would give the text, in whole pixels.
+int MeasureText(const char* text, int fontSize) {
+    Font font = GetFontDefault();
+    if (font.texture.id == 0) return 0;
+    if (fontSize < DEFAULT_FONT_SIZE) fontSize = DEFAULT_FONT_SIZE;
+    int spacing = fontSize / DEFAULT_FONT_SIZE;
+    return (int)MeasureTextEx(font, text, (float)fontSize, (float)spacing).x;
+}
