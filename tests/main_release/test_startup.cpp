@@ -37,9 +37,16 @@ int run_without_display(const std::string& program, const std::string& as_name, 
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    int spawned = program.find('/') == std::string::npos
-                      ? posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, envp.data())
-                      : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    int spawned = 0;
+    if (program.find('/') == std::string::npos) {
+        // posix_spawnp searches the caller's PATH, so lend it the child's for the search.
+        std::string saved = getenv("PATH") ? getenv("PATH") : "";
+        setenv("PATH", env_strings[3].c_str() + 5, 1);
+        spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        setenv("PATH", saved.c_str(), 1);
+    } else {
+        spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    }
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int status = 0;

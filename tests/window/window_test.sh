@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The shipped program in a real window under Xvfb, driven with xdotool: started by absolute path
+# from another directory it creates an empty log.txt beside itself; Enter starts a run, the
+# arrows move, F12 saves a screenshot that is not blank, Escape twice quits with status 0. A
+# second start is ended by the window's close request, also with status 0.
+#
+# Usage: window_test.sh <built program> <assets dir>
+set -euo pipefail
+program_src="$1"
+assets_src="$2"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/game" "$work/elsewhere"
+cp "$program_src" "$work/game/vorrel"
+cp -r "$assets_src" "$work/game/assets"
+
+# A display number nobody uses.
+display=""
+for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+export SDL_AUDIODRIVER=dummy
+
+# Starts the program from elsewhere and waits for its window; prints the window id.
+start_game() {
+    (cd "$work/elsewhere" && exec "$work/game/vorrel" >"$work/stdout.txt" 2>&1) &
+    game_pid=$!
+    for _ in $(seq 100); do
+        window="$(xdotool search --name "Vorrel" 2>/dev/null | head -n 1 || true)"
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "no game window"; cat "$work/stdout.txt"; exit 1; }
+    sleep 0.5
+}
+
+# Waits for the game to exit; fails after 10 seconds.
+wait_exit() {
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$game_pid" 2>/dev/null; then
+        kill "$game_pid"; echo "the game did not exit"; exit 1
+    fi
+    wait "$game_pid"
+}
+
+press() { xdotool key --window "$window" "$@"; sleep 0.3; }
+
+start_game
+[ -f "$work/game/log.txt" ] || { echo "no log.txt beside the program"; exit 1; }
+[ ! -e "$work/elsewhere/log.txt" ] || { echo "log.txt in the start directory"; exit 1; }
+press Return
+xdotool keydown --window "$window" Right; sleep 0.5; xdotool keyup --window "$window" Right
+sleep 0.3
+press F12
+press Escape
+press Escape
+status=0; wait_exit || status=$?
+[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/stdout.txt"; exit 1; }
+[ ! -s "$work/game/log.txt" ] || { echo "log.txt is not empty"; exit 1; }
+
+shot="$work/game/screenshot000.png"
+[ -f "$shot" ] || { echo "F12 saved no screenshot"; ls "$work/game"; exit 1; }
+/usr/bin/python3 - "$shot" <<'PY'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+colors = im.getcolors(maxcolors=1 << 20)
+if im.size != (1280, 720) or colors is None or len(colors) < 8:
+    sys.exit(f"screenshot looks blank: size {im.size}, {0 if colors is None else len(colors)} colours")
+PY
+
+start_game
+/usr/bin/python3 "$(dirname "$0")/send_close.py" "$window"
+status=0; wait_exit || status=$?
+[ "$status" -eq 0 ] || { echo "exit status $status after a close request"; exit 1; }
+echo "window test passed"
