@@ -1,6 +1,7 @@
 // Audio: WAV decoding and its failures, sounds, and the mixer run directly through
 // BackendMixAudio (no device is open, so nothing else advances the sounds).
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -336,6 +337,7 @@ TEST(Sound, CallsAreHarmlessWithoutADeviceOrASound) {
 }
 
 TEST(Device, OpensAndClosesOnTheDummyDriver) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     InitAudioDevice();
     ASSERT_TRUE(IsAudioDeviceReady());
     TestWave dc = constant_wave(100, 0.25f);
