@@ -430,7 +430,18 @@ Vector2 GetScreenToWorld2D(Vector2 position, Camera2D camera) {
                    (-dx * s + dy * c) / camera.zoom + camera.target.y};
 }
 
+// True when the screen-space quad has horizontal and vertical edges.
+static bool axis_aligned(const SDL_Vertex v[4]) {
+    return (v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+            v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x) ||
+           (v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
+            v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y);
+}
+
 // Submits one quad as two triangles, through the active camera.
+// NOTE: edges of an axis-aligned quad are moved to whole pixels by the pixel-centre rule (a
+// pixel is covered when its centre is inside), which is what a GPU does; SDL's software
+// renderer would otherwise truncate fractional positions and cover other pixels.
 void draw_quad(SDL_Texture* texture, const Vector2 p[4], const Vector2 uv[4], Color tint) {
     if (!CORE.window.ready) return;
     SDL_Vertex vertices[4];
@@ -439,6 +450,12 @@ void draw_quad(SDL_Texture* texture, const Vector2 p[4], const Vector2 uv[4], Co
         vertices[i].position = SDL_FPoint{q.x, q.y};
         vertices[i].color = SDL_Color{tint.r, tint.g, tint.b, tint.a};
         vertices[i].tex_coord = SDL_FPoint{uv[i].x, uv[i].y};
+    }
+    if (axis_aligned(vertices)) {
+        for (SDL_Vertex& vertex : vertices) {
+            vertex.position.x = ceilf(vertex.position.x - 0.5f);
+            vertex.position.y = ceilf(vertex.position.y - 0.5f);
+        }
     }
     static const int INDICES[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(CORE.window.renderer, texture, vertices, 4, INDICES, 6);

@@ -112,16 +112,40 @@ void UnloadImage(Image image) {
     MemFree(image.data);
 }
 
-// Writes the image as a PNG file.
+// Channels a PNG keeps for the format; 0 when the pixels must be converted to RGBA first.
+static int png_channels(int format) {
+    switch (format) {
+    case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
+        return 1;
+    case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
+        return 2;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8:
+        return 3;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// Writes the image as a PNG file with the channels of its format (16-bit formats as RGBA).
+static bool write_png(Image image, const char* fileName) {
+    int channels = png_channels(image.format);
+    if (channels > 0) {
+        return stbi_write_png(fileName, image.width, image.height, channels, image.data,
+                              image.width * channels) != 0;
+    }
+    unsigned char* rgba = image_to_rgba(image);
+    bool written = rgba != nullptr &&
+                   stbi_write_png(fileName, image.width, image.height, 4, rgba, image.width * 4);
+    MemFree(rgba);
+    return written;
+}
+
+// Writes the image to a file; only PNG is supported.
 bool ExportImage(Image image, const char* fileName) {
     if (!IsImageValid(image) || fileName == nullptr) return false;
-    bool exported = false;
-    if (strcasecmp(file_extension(fileName), ".png") == 0) {
-        unsigned char* rgba = image_to_rgba(image);
-        exported = rgba != nullptr && stbi_write_png(fileName, image.width, image.height, 4, rgba,
-                                                     image.width * 4) != 0;
-        MemFree(rgba);
-    }
+    bool exported = strcasecmp(file_extension(fileName), ".png") == 0 && write_png(image, fileName);
     if (exported)
         TraceLog(LOG_INFO, "FILEIO: [%s] Image exported successfully", fileName);
     else

@@ -1,0 +1,263 @@
+// Images and textures: decoding, failures that must give empty results, and textured quads read
+// back from the screen under a camera.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "backend_testing.h"
+#include "raylib.h"
+
+namespace {
+
+constexpr int WIDTH = 96;
+constexpr int HEIGHT = 64;
+constexpr Color BACKGROUND = {0, 0, 200, 255};
+
+class Textures : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SetTraceLogLevel(LOG_INFO);
+        InitWindow(WIDTH, HEIGHT, "textures");
+        ASSERT_TRUE(IsWindowReady());
+        BackendSetFixedFrameTime(1.0f / 60.0f);
+    }
+    void TearDown() override { CloseWindow(); }
+};
+
+// A 4 x 4 image whose every texel has its own opaque colour.
+Image make_checker() {
+    Image image = GenImageColor(4, 4, BLANK);
+    for (int y = 0; y < 4; y++) {
+        for (int x = 0; x < 4; x++) {
+            Color c = {static_cast<unsigned char>(40 + 60 * x),
+                       static_cast<unsigned char>(40 + 60 * y), 7, 255};
+            ImageDrawPixel(&image, x, y, c);
+        }
+    }
+    return image;
+}
+
+std::string temp_path(const char* name) {
+    return std::string(GAME_BINARY_DIR) + "/" + name;
+}
+
+void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+}
+
+// The PNG signature and an IHDR chunk claiming the given size (CRC left zero), nothing more.
+std::vector<unsigned char> png_header(unsigned width, unsigned height) {
+    std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                        0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    for (unsigned value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<unsigned char>(value >> shift));
+        }
+    }
+    for (int b : {8, 6, 0, 0, 0, 0, 0, 0, 0})
+        bytes.push_back(static_cast<unsigned char>(b));
+    return bytes;
+}
+
+// Reference for a 4 x 4 texture drawn at `pos` under an unrotated camera: the texel under the
+// centre of screen pixel (sx, sy), found by undoing the camera by hand; false when the centre
+// misses the quad. (Rotation is covered with flat quads in test_shapes.cpp.)
+bool expected_texel(Camera2D cam, Vector2 pos, int sx, int sy, int* tx, int* ty) {
+    double wx = (sx + 0.5 - cam.offset.x) / cam.zoom + cam.target.x - pos.x;
+    double wy = (sy + 0.5 - cam.offset.y) / cam.zoom + cam.target.y - pos.y;
+    if (wx < 0.0 || wy < 0.0 || wx >= 4.0 || wy >= 4.0) return false;
+    *tx = static_cast<int>(wx);
+    *ty = static_cast<int>(wy);
+    return true;
+}
+
+TEST_F(Textures, TexturedQuadUnderCameraSamplesNearestTexel) {
+    Image checker = make_checker();
+    Texture2D texture = LoadTextureFromImage(checker);
+    ASSERT_TRUE(IsTextureValid(texture));
+    const Vector2 pos = {10.0f, 10.0f};
+    const Camera2D cameras[] = {
+        {{0, 0}, {0, 0}, 0.0f, 1.0f},
+        {{50, 40}, {10, 10}, 0.0f, 3.0f},
+        {{20.25f, 7.75f}, {9, 8}, 0.0f, 3.0f}, // edges between pixel centres
+    };
+    for (const Camera2D& cam : cameras) {
+        BeginDrawing();
+        ClearBackground(BACKGROUND);
+        BeginMode2D(cam);
+        DrawTextureRec(texture, Rectangle{0, 0, 4, 4}, pos, WHITE);
+        EndMode2D();
+        Image screen = LoadImageFromScreen();
+        EndDrawing();
+        int covered = 0;
+        for (int sy = 0; sy < HEIGHT; sy++) {
+            for (int sx = 0; sx < WIDTH; sx++) {
+                int tx = 0;
+                int ty = 0;
+                Color want = BACKGROUND;
+                if (expected_texel(cam, pos, sx, sy, &tx, &ty)) {
+                    want = GetImageColor(checker, tx, ty);
+                    covered++;
+                }
+                ASSERT_TRUE(ColorIsEqual(GetImageColor(screen, sx, sy), want))
+                    << "zoom " << cam.zoom << " pixel " << sx << "," << sy;
+            }
+        }
+        EXPECT_GT(covered, 0);
+        UnloadImage(screen);
+    }
+    UnloadImage(checker);
+}
+
+TEST_F(Textures, NegativeSourceSizeFlipsTheSprite) {
+    Image checker = make_checker();
+    Texture2D texture = LoadTextureFromImage(checker);
+    BeginDrawing();
+    ClearBackground(BACKGROUND);
+    DrawTextureRec(texture, Rectangle{0, 0, -4, 4}, Vector2{0, 0}, WHITE);
+    DrawTextureRec(texture, Rectangle{0, 0, 4, -4}, Vector2{10, 0}, WHITE);
+    Image screen = LoadImageFromScreen();
+    EndDrawing();
+    for (int y = 0; y < 4; y++) {
+        for (int x = 0; x < 4; x++) {
+            EXPECT_TRUE(
+                ColorIsEqual(GetImageColor(screen, x, y), GetImageColor(checker, 3 - x, y)));
+            EXPECT_TRUE(
+                ColorIsEqual(GetImageColor(screen, 10 + x, y), GetImageColor(checker, x, 3 - y)));
+        }
+    }
+    UnloadImage(screen);
+    UnloadImage(checker);
+}
+
+TEST_F(Textures, TintAndAlphaBlendOverWhatIsBelow) {
+    Image image = GenImageColor(2, 2, Color{255, 255, 255, 255});
+    ImageDrawPixel(&image, 1, 0, Color{255, 0, 0, 128});
+    Texture2D texture = LoadTextureFromImage(image);
+    BeginDrawing();
+    ClearBackground(BACKGROUND);
+    DrawTexture(texture, 0, 0, Color{128, 255, 64, 255});
+    DrawTexture(texture, 4, 0, Fade(WHITE, 0.5f));
+    Image screen = LoadImageFromScreen();
+    EndDrawing();
+    struct Case {
+        int x, y;
+        Color want;
+    };
+    const Case cases[] = {
+        {0, 0, {128, 255, 64, 255}},  // opaque white texel times the tint
+        {1, 0, {64, 0, 100, 255}},    // half-transparent red, tinted red stays 128 * 128 / 255
+        {4, 0, {127, 127, 227, 255}}, // white at half alpha over blue
+        {5, 0, {64, 0, 150, 255}},    // red at a quarter alpha over blue
+    };
+    for (const Case& c : cases) {
+        Color got = GetImageColor(screen, c.x, c.y);
+        EXPECT_NEAR(got.r, c.want.r, 2) << c.x;
+        EXPECT_NEAR(got.g, c.want.g, 2) << c.x;
+        EXPECT_NEAR(got.b, c.want.b, 2) << c.x;
+        EXPECT_EQ(got.a, 255);
+    }
+    UnloadImage(screen);
+    UnloadImage(image);
+}
+
+TEST_F(Textures, EmptyTextureDrawsNothing) {
+    BeginDrawing();
+    ClearBackground(BACKGROUND);
+    DrawTexture(Texture2D{}, 0, 0, WHITE);
+    DrawTexturePro(Texture2D{77, 8, 8, 1, 7}, Rectangle{0, 0, 8, 8}, Rectangle{0, 0, 90, 60},
+                   Vector2{0, 0}, 0.0f, WHITE);
+    Image screen = LoadImageFromScreen();
+    EndDrawing();
+    for (int y = 0; y < HEIGHT; y++) {
+        for (int x = 0; x < WIDTH; x++) {
+            ASSERT_TRUE(ColorIsEqual(GetImageColor(screen, x, y), BACKGROUND));
+        }
+    }
+    UnloadImage(screen);
+}
+
+TEST_F(Textures, PngRoundTripGivesRgbaWhateverTheChannels) {
+    Image grey = {MemAlloc(6), 3, 2, 1, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE};
+    ImageDrawPixel(&grey, 2, 1, Color{90, 90, 90, 255});
+    std::string path = temp_path("textures_grey.png");
+    ASSERT_TRUE(ExportImage(grey, path.c_str()));
+    Image loaded = LoadImage(path.c_str());
+    ASSERT_TRUE(IsImageValid(loaded));
+    EXPECT_EQ(loaded.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    EXPECT_EQ(loaded.width, 3);
+    EXPECT_EQ(loaded.height, 2);
+    EXPECT_TRUE(ColorIsEqual(GetImageColor(loaded, 2, 1), Color{90, 90, 90, 255}));
+    EXPECT_TRUE(ColorIsEqual(GetImageColor(loaded, 0, 0), Color{0, 0, 0, 255}));
+    Texture2D texture = LoadTexture(path.c_str());
+    EXPECT_TRUE(IsTextureValid(texture));
+    Image back = LoadImageFromTexture(texture);
+    EXPECT_TRUE(ColorIsEqual(GetImageColor(back, 2, 1), Color{90, 90, 90, 255}));
+    UnloadImage(back);
+    UnloadImage(loaded);
+    UnloadImage(grey);
+}
+
+TEST_F(Textures, UnreadableFilesGiveEmptyResultsAndAWarning) {
+    std::string corrupt = temp_path("textures_corrupt.png");
+    write_file(corrupt, {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7});
+    struct Case {
+        std::string path;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {temp_path("textures_missing.png"), "WARNING: FILEIO:"},
+        {corrupt, "WARNING: IMAGE: Failed to load image data"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        Image image = LoadImage(c.path.c_str());
+        Texture2D texture = LoadTexture(c.path.c_str());
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(image.data, nullptr) << c.path;
+        EXPECT_EQ(texture.id, 0u) << c.path;
+        EXPECT_FALSE(IsTextureValid(texture));
+        EXPECT_NE(out.find(c.warning), std::string::npos) << out;
+    }
+}
+
+// Headers claiming huge sizes must be refused before any pixel buffer is allocated.
+TEST_F(Textures, AbsurdHeaderDimensionsAreRefused) {
+    const unsigned sizes[][2] = {
+        {100000, 100000}, {16384, 16384}, {20000, 8000}, {1u << 24, 1}, {0x7FFFFFFF, 2}};
+    for (const auto& size : sizes) {
+        std::vector<unsigned char> bytes = png_header(size[0], size[1]);
+        testing::internal::CaptureStdout();
+        Image image = LoadImageFromMemory(".png", bytes.data(), static_cast<int>(bytes.size()));
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(image.data, nullptr) << size[0] << "x" << size[1];
+        EXPECT_EQ(image.width, 0);
+        EXPECT_NE(out.find("WARNING: IMAGE:"), std::string::npos) << out;
+    }
+    // stb would accept this one (under 1 GiB); our own limit must refuse it.
+    std::vector<unsigned char> bytes = png_header(16384, 16384);
+    testing::internal::CaptureStdout();
+    LoadImageFromMemory(".png", bytes.data(), static_cast<int>(bytes.size()));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("too large"), std::string::npos);
+}
+
+TEST_F(Textures, TextureBeyondTheRendererLimitFailsCleanly) {
+    Image wide = GenImageColor(20000, 1, RED);
+    ASSERT_TRUE(IsImageValid(wide));
+    testing::internal::CaptureStdout();
+    Texture2D texture = LoadTextureFromImage(wide);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(texture.id, 0u);
+    EXPECT_NE(out.find("WARNING: TEXTURE:"), std::string::npos) << out;
+    UnloadImage(wide);
+}
+
+} // namespace
