@@ -309,8 +309,9 @@ def _fraction(digits):
     return Glyph(8, pixels)
 
 
-def text_pixels(text):
-    """Lays out one line of text: the lit pixels as (x, row) and the line's width in pixels."""
+def text_pixels(text, gap=1):
+    """Lays out one line of text: the lit pixels as (x, row) and the line's width in pixels.
+    gap is the space between two glyphs."""
     pixels = []
     x = 0
     for char in text:
@@ -318,5 +319,5 @@ def text_pixels(text):
         if g is None:
             continue
         pixels.extend((x + gx, gy) for gx, gy in g.pixels)
-        x += g.width + 1
-    return pixels, max(x - 1, 0)
+        x += g.width + gap
+    return pixels, max(x - gap, 0)

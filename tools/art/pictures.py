@@ -1,0 +1,136 @@
+"""The two full-window pictures: the main menu and the end screen, 320 x 180 each.
+
+The game shows them scaled up with nearest sampling, centred, filling the window's height. Both
+use the sprite sheet for a small diorama of the game, so the pictures always match the world.
+The end screen's counters panel covers the top centre (about 66 x 20 pixels here): nothing
+important is drawn there.
+"""
+
+import numpy as np
+
+import scene
+from canvas import BACKDROP, PAL, canvas, draw_text, over, text_width
+
+WIDTH, HEIGHT = 320, 180
+# Where the end screen's counters panel lies, with a margin: kept free of content.
+PANEL_AREA = (112, 0, 208, 26)  # x0, y0, x1, y1
+
+# 4 x 4 ordered dither, for smooth bands with few colours.
+BAYER = np.array([[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]) / 16.0
+
+
+def sky(colours, seed):
+    """Flat bands of palette colours from top to bottom, dithered only where two bands meet,
+    with a sprinkle of stars."""
+    c = canvas(WIDTH, HEIGHT, BACKDROP)
+    ys, xs = np.mgrid[0:HEIGHT, 0:WIDTH]
+    t = ys / HEIGHT * len(colours) + (BAYER[ys % 4, xs % 4] - 0.5) * 0.3
+    index = np.clip(t.astype(int), 0, len(colours) - 1)
+    for i, colour in enumerate(colours):
+        c[index == i] = colour
+    rng = np.random.RandomState(seed)
+    for _ in range(70):
+        x, y = rng.randint(0, WIDTH), rng.randint(0, HEIGHT)
+        c[y, x] = PAL[["ice", "cyan", "white", "violet", "blue"][rng.randint(0, 5)]]
+    return c
+
+
+def centred_text(c, text, y, colour, scale=1, **style):
+    x = (WIDTH - text_width(text, scale)) // 2
+    draw_text(c, text, x, y, colour, scale, **style)
+    return x
+
+
+def rich_line(c, parts, y, centre=True, x=None):
+    """One line made of (text, colour) parts, centred unless x is given."""
+    total = text_width("".join(t for t, _ in parts))
+    x = (WIDTH - total) // 2 if centre else x
+    for text, colour in parts:
+        draw_text(c, text, x, y, colour, shadow=PAL["night"])
+        x += text_width(text) + 1
+
+
+def diorama(sheet, rows, facing):
+    return scene.render(sheet, rows, facing, width=200, height=150, origin=(100, 24))
+
+
+def egg_shade(row):
+    """Title colour by row: white at the top, warming to the egg's cream below."""
+    return PAL["white"] if row < 13 else PAL["sand"] if row < 23 else PAL["sand_dark"]
+
+
+def title(c, x, y):
+    draw_text(c, "Vorrel", x, y, egg_shade, scale=4, outline_color=PAL["night"], bold=True)
+
+
+def main_menu(sheet):
+    c = sky([BACKDROP, PAL["night"]], seed=5)
+    rows = [
+        "S S S S S",
+        "S gf g 2 ge",
+        "S g@ gp . g",
+        "S g gb gh gf",
+        "S gf g gk g",
+    ]
+    over(c, diorama(sheet, rows, "RIGHT"), 136, -4)
+
+    title(c, 16, 14)
+    draw_text(c, "a puzzle of eggs", 18, 48, PAL["ice"], shadow=PAL["night"])
+
+    tips = [
+        ("Break every egg!", PAL["yellow"]),
+        ("Walk into white eggs.", PAL["white"]),
+        ("Push blue eggs and", PAL["ice"]),
+        ("balls into holes.", PAL["ice"]),
+        ("Steel eggs crack only", PAL["steel"]),
+        ("under a pushed ball.", PAL["steel"]),
+    ]
+    for i, (text, colour) in enumerate(tips):
+        draw_text(c, text, 18, 66 + 11 * i, colour, shadow=PAL["night"])
+
+    c[136:180, :] = PAL["night"]
+    c[136, :] = PAL["indigo"]
+    key, word = PAL["yellow"], PAL["white"]
+    rich_line(c, [("ENTER ", key), ("or ", word), ("CLICK ", key), ("to start", word)], 142)
+    rich_line(c, [("ARROWS", key), (", ", word), ("W A S D ", key), ("or ", word),
+                  ("MOUSE ", key), ("to walk", word)], 154)
+    rich_line(c, [("ESCAPE ", key), ("to go back or quit", word)], 166)
+    return c
+
+
+def confetti(c, seed, count=90):
+    rng = np.random.RandomState(seed)
+    colours = ["yellow", "rose", "sky", "lime", "white", "orange", "pink", "cyan"]
+    x0, y0, x1, y1 = PANEL_AREA
+    for _ in range(count):
+        x, y = rng.randint(2, WIDTH - 3), rng.randint(2, 120)
+        if x0 - 2 <= x < x1 + 2 and y < y1 + 2:
+            continue
+        colour = PAL[colours[rng.randint(0, len(colours))]]
+        if rng.rand() < 0.5:
+            c[y, x : x + 2] = colour
+        else:
+            c[y : y + 2, x] = colour
+
+
+def end_screen(sheet):
+    c = sky([BACKDROP, PAL["night"], PAL["plum"]], seed=9)
+    confetti(c, seed=3)
+    rows = [
+        "R R R R",
+        "R gf Fx g",
+        "R Fx g@ F",
+        "R g F gf",
+    ]
+    over(c, diorama(sheet, rows, "DOWN"), 60, 58)
+
+    x = (WIDTH - text_width("WELL DONE!", 3, bold=True)) // 2
+    draw_text(c, "WELL DONE!", x, 30, egg_shade, scale=3, outline_color=PAL["night"], bold=True)
+    centred_text(c, "Every egg is broken.", 58, PAL["white"], shadow=PAL["night"])
+
+    c[158:180, :] = PAL["night"]
+    c[158, :] = PAL["indigo"]
+    key, word = PAL["yellow"], PAL["white"]
+    rich_line(c, [("ENTER", key), (", ", word), ("ESCAPE ", key), ("or ", word),
+                  ("CLICK ", key), ("to return", word)], 165)
+    return c

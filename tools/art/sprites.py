@@ -1,0 +1,479 @@
+"""The world sprites: the 32 x 32 cells of assets/spritesheet.png.
+
+Projection: a cell's ground diamond is 32 pixels wide and 16 high, with its centre at the cell's
+world point. The game draws ground tiles 8 pixels lower than everything else:
+  - ground sprites (ground kinds, holes with eggs or a ball): the diamond top fills rows 0..15,
+    centre (16, 8), and 16 rows of side faces hang under it (seen only at the edge of a hole);
+  - all other sprites: the diamond they stand on has its centre at (16, 16), rows 8..23.
+A wall is the ground block raised by 8; the wall overlay is drawn over it to mark the raise.
+Light comes from the upper left: top faces brightest, left faces middle, right faces darkest.
+"""
+
+import numpy as np
+
+from canvas import PAL, blend, canvas, egg, ellipse, grid, outline, over, paint, shift
+
+SIZE = 32
+SHEET_SIZE = 192
+
+
+# -- Block geometry ------------------------------------------------------------------------------
+
+
+def diamond(top_row=0):
+    """The 32 x 16 diamond with its top at top_row; rows overlap their neighbours by 2 pixels."""
+    m = np.zeros((SIZE, SIZE), bool)
+    for r in range(16):
+        half = 2 * (r + 1) if r < 8 else 2 * (16 - r)
+        m[top_row + r, 16 - half : 16 + half] = True
+    return m
+
+
+TOP = diamond(0)
+_BOTTOM = [int(np.nonzero(TOP[:, c])[0].max()) for c in range(SIZE)]
+# Depth below the top face's lower edge, per pixel of the side faces (-1 elsewhere).
+DEPTH = np.full((SIZE, SIZE), -1)
+for _c in range(SIZE):
+    for _d in range(16):
+        DEPTH[_BOTTOM[_c] + 1 + _d, _c] = _d
+SIDES = DEPTH >= 0
+LEFT = SIDES.copy()
+LEFT[:, 16:] = False
+RIGHT = SIDES & ~LEFT
+BLOCK = TOP | SIDES
+
+
+def top_edges():
+    """(upper, lower) edge masks of the top face: the outer 2-pixel step of every row."""
+    upper = np.zeros((SIZE, SIZE), bool)
+    lower = np.zeros((SIZE, SIZE), bool)
+    for r in range(16):
+        cols = np.nonzero(TOP[r])[0]
+        edge = upper if r < 8 else lower
+        edge[r, cols[:2]] = True
+        edge[r, cols[-2:]] = True
+    return upper, lower
+
+
+UPPER_EDGE, LOWER_EDGE = top_edges()
+
+
+def noise(seed):
+    return np.random.RandomState(seed).rand(SIZE, SIZE)
+
+
+# -- Ground blocks -------------------------------------------------------------------------------
+
+# Per ground kind: top face (base, light, dark), left face (base, dark, light) and right face
+# (base, dark, light). The dark colour of a side face draws its strata.
+GROUND_COLOURS = {
+    "rock": (("stone", "grey", "stone_dark"), ("stone_dark", "slate_dark", "stone"),
+             ("slate_dark", "night", "stone_dark")),
+    "dirt": (("dirt", "ochre", "umber"), ("umber", "plum", "dirt"),
+             ("plum", "night", "umber")),
+    "grass": (("grass", "lime", "teal"), ("umber", "plum", "dirt"), ("plum", "night", "umber")),
+    "sand": (("sand", "white", "sand_dark"), ("sand_dark", "ochre", "sand"),
+             ("ochre", "olive_dark", "sand_dark")),
+}
+
+
+def side_faces(s, left, right, seed, strata=(5, 11)):
+    """Paints both side faces: base colour, speckles, and strata following the top edge."""
+    n = noise(seed)
+    for mask, (base, dark, light) in ((LEFT, left), (RIGHT, right)):
+        paint(s, mask, PAL[base])
+        paint(s, mask & (n < 0.10), PAL[dark])
+        paint(s, mask & (n > 0.93), PAL[light])
+        for depth in strata:
+            wobble = (np.arange(SIZE) // 5) % 2
+            line = mask & (DEPTH == depth + wobble[np.newaxis, :])
+            paint(s, line & (n > 0.2), PAL[dark])
+        paint(s, mask & (DEPTH == 15), PAL[dark])
+        paint(s, mask & (DEPTH == 0), PAL[light])  # the rim catches some light
+
+
+def ground_block(kind, seed):
+    (top_base, top_light, top_dark), left, right = GROUND_COLOURS[kind]
+    s = canvas(SIZE, SIZE)
+    side_faces(s, left, right, seed + 1)
+    n = noise(seed)
+    paint(s, TOP, PAL[top_base])
+    paint(s, TOP & (n < 0.09), PAL[top_dark])
+    paint(s, TOP & (n > 0.95), PAL[top_light])
+    TOP_DETAIL[kind](s, n)
+    paint(s, UPPER_EDGE, PAL[top_light])
+    paint(s, LOWER_EDGE, PAL[top_dark])
+    return s
+
+
+def rock_detail(s, n):
+    # A few cracks in the stone.
+    for x, y in [(9, 6), (10, 6), (11, 7), (12, 7), (21, 9), (22, 9), (22, 10), (23, 10),
+                 (16, 11), (17, 12), (18, 12)]:
+        s[y, x] = PAL["slate_dark"]
+    for x, y in [(9, 5), (21, 8), (16, 10)]:
+        s[y, x] = PAL["grey"]
+
+
+def dirt_detail(s, n):
+    # Small pebbles and darker clods.
+    for x, y in [(8, 7), (20, 5), (14, 11), (23, 9)]:
+        s[y, x] = PAL["ochre"]
+        s[y, x + 1] = PAL["umber"]
+
+
+def grass_detail(s, n):
+    # Blades: a light tip over a dark root, scattered over the top.
+    rng = np.random.RandomState(7)
+    for _ in range(14):
+        x, y = rng.randint(4, 28), rng.randint(2, 14)
+        if TOP[y, x] and TOP[y - 1, x]:
+            s[y, x] = PAL["teal"]
+            s[y - 1, x] = PAL["lime"]
+
+
+def sand_detail(s, n):
+    # Wind ripples along one grid direction.
+    xs, ys = grid(SIZE, SIZE)
+    ripple = ((xs * 0.5 + ys) % 6.0) < 1.0
+    paint(s, TOP & ripple & (n > 0.25), PAL["sand_dark"])
+
+
+TOP_DETAIL = {"rock": rock_detail, "dirt": dirt_detail, "grass": grass_detail,
+              "sand": sand_detail}
+
+
+def grass_block(seed):
+    s = ground_block("grass", seed)
+    # The turf hangs a little over the dirt of the sides.
+    n = noise(seed + 5)
+    lip = SIDES & ((DEPTH <= 1) | ((DEPTH == 2) & (n > 0.45)) | ((DEPTH == 3) & (n > 0.85)))
+    paint(s, lip & LEFT, PAL["teal"])
+    paint(s, lip & RIGHT, PAL["moss"])
+    paint(s, SIDES & (DEPTH == 0) & LEFT, PAL["grass"])
+    return s
+
+
+def wall_overlay():
+    """Drawn over a raised block: a lit top rim, shaded sides and a dark foot."""
+    s = canvas(SIZE, SIZE)
+    blend(s, TOP, (255, 255, 255, 28))
+    blend(s, LEFT, (0, 0, 0, 40))
+    blend(s, RIGHT, (0, 0, 0, 70))
+    inner_upper = UPPER_EDGE & ~shift(UPPER_EDGE, 0, 1) | UPPER_EDGE
+    blend(s, inner_upper, (255, 255, 255, 90))
+    blend(s, LOWER_EDGE, (255, 255, 255, 120))
+    corner = SIDES & ((np.arange(SIZE) == 15) | (np.arange(SIZE) == 16))[np.newaxis, :]
+    blend(s, corner & LEFT, (255, 255, 255, 45))
+    blend(s, SIDES & (DEPTH >= 14), (0, 0, 0, 90))
+    return s
+
+
+# -- Round things --------------------------------------------------------------------------------
+
+
+def shade_round(s, mask, base, light, shade, deep=None, cx=16.0, cy=12.0, r=6.0):
+    """Fills a round shape lit from the upper left: base, a light spot, and a shaded crescent
+    along the lower right of its outline."""
+    xs, ys = grid(SIZE, SIZE)
+    paint(s, mask, PAL[base])
+    lit = mask & (((xs - (cx - r * 0.35)) ** 2 + (ys - (cy - r * 0.4)) ** 2) < (r * 0.45) ** 2)
+    paint(s, lit, PAL[light])
+    crescent = mask & ~shift(mask, -1, -2) & ((xs - cx) + (ys - cy) > -r * 0.3)
+    paint(s, crescent, PAL[shade])
+    if deep:
+        paint(s, mask & ~shift(mask, -1, -1) & ((xs - cx) + (ys - cy) > r * 0.5), PAL[deep])
+
+
+def ground_shadow(s, cx=16.0, cy=19.0, rx=7.0, ry=2.5):
+    blend(s, ellipse(SIZE, SIZE, cx, cy, rx, ry), (34, 32, 52, 110))
+
+
+def egg_sprite(base, light, shade, deep):
+    s = canvas(SIZE, SIZE)
+    ground_shadow(s)
+    shape = egg(SIZE, SIZE, 16.0, 20.0, 5.6, 7.6)
+    paint(s, outline(shape), PAL["night"])
+    shade_round(s, shape, base, light, shade, deep, cx=16.0, cy=13.0, r=6.5)
+    return s, shape
+
+
+def plain_egg():
+    s, shape = egg_sprite("white", "white", "sand", None)
+    s[8, 13] = s[9, 13] = PAL["white"]
+    return s
+
+
+def push_egg():
+    s, shape = egg_sprite("ice", "white", "sky", "blue")
+    # A double arrow across the middle: this egg moves when pushed.
+    arrow = ["..#.....#..", ".##.....##.", "###########", ".##.....##.", "..#.....#.."]
+    for dy, row in enumerate(arrow):
+        for dx, c in enumerate(row):
+            if c == "#":
+                s[11 + dy, 11 + dx] = PAL["blue"]
+    return s
+
+
+def hard_egg():
+    s, shape = egg_sprite("steel", "ice", "grey", "stone")
+    # Armour: a riveted band, a seam up to a top plate, and a few scratches.
+    xs, ys = grid(SIZE, SIZE)
+    band = shape & ((ys > 13) & (ys < 16))
+    paint(s, band, PAL["stone"])
+    paint(s, band & (ys < 14.5), PAL["grey"])
+    for x in (12, 16, 20):
+        if shape[14, x]:
+            s[14, x] = PAL["ice"]
+    paint(s, shape & (ys > 8) & (ys < 13) & (np.abs(xs - 16.5) < 0.6), PAL["grey"])
+    cap = shape & (ys < 8.2) & (ys > 7)
+    paint(s, cap, PAL["grey"])
+    for x, y in [(18, 10), (19, 11), (13, 17), (14, 18)]:
+        s[y, x] = PAL["stone_dark"]
+    return s
+
+
+def ball_shape(cx, cy, r):
+    return ellipse(SIZE, SIZE, cx, cy, r, r)
+
+
+def draw_ball(s, cx, cy, r, clip=None):
+    shape = ball_shape(cx, cy, r)
+    if clip is not None:
+        shape &= clip
+    ring = outline(shape)
+    if clip is not None:
+        ring &= clip
+    paint(s, ring, PAL["black"])
+    shade_round(s, shape, "indigo", "blue", "night", None, cx=cx, cy=cy, r=r)
+    # A bright glint, and a pale band so it reads as a ball and not as a hole.
+    xs, ys = grid(SIZE, SIZE)
+    band = shape & (np.abs((ys - cy) - 0.35 * (xs - cx)) < 0.9)
+    paint(s, band, PAL["sea"])
+    gx, gy = int(cx - r * 0.45), int(cy - r * 0.5)
+    s[gy, gx] = PAL["white"]
+    s[gy, gx + 1] = PAL["sky"]
+    s[gy + 1, gx] = PAL["sky"]
+    return shape
+
+
+def ball():
+    """A ball on the ground. The game also draws it, 8 pixels lower, for a ball lying in a hole:
+    the cells in front then cover its lower part, so it sits in the hole."""
+    s = canvas(SIZE, SIZE)
+    ground_shadow(s, rx=6.5)
+    draw_ball(s, 16.0, 13.0, 6.5)
+    return s
+
+
+# -- Holes -------------------------------------------------------------------------------------
+
+PIT_DEPTH = 8
+
+
+def pit():
+    """An open hole in a ground block: dark far walls and floor, earth sides under it."""
+    s = canvas(SIZE, SIZE)
+    side_faces(s, ("umber", "plum", "dirt"), ("plum", "night", "umber"), seed=41)
+    floor = TOP & shift(TOP, 0, PIT_DEPTH)
+    walls = TOP & ~floor
+    xs, _ = grid(SIZE, SIZE)
+    # The far walls face the viewer: the left one is turned away from the light.
+    paint(s, walls & (xs < 16), PAL["plum"])
+    paint(s, walls & (xs >= 16), PAL["umber"])
+    paint(s, floor, PAL["night"])
+    paint(s, UPPER_EDGE, PAL["dirt"])
+    paint(s, LOWER_EDGE, PAL["dirt"])
+    return s
+
+
+def small_egg(s, cx, bottom, clip):
+    shape = egg(SIZE, SIZE, cx, bottom, 3.1, 4.1) & clip
+    paint(s, outline(shape) & clip, PAL["night"])
+    shade_round(s, shape, "white", "white", "sand", None, cx=cx, cy=bottom - 4, r=3.6)
+
+
+def eggs_in_pit(positions):
+    s = pit()
+    clip = TOP & ~LOWER_EDGE
+    for cx, bottom in positions:  # back to front
+        small_egg(s, cx, bottom, clip)
+    return s
+
+
+def egg_full():
+    """A hole filled to the brim with eggs: walkable, and clearly made of eggs."""
+    s = canvas(SIZE, SIZE)
+    side_faces(s, ("umber", "plum", "dirt"), ("plum", "night", "umber"), seed=43)
+    # Egg ends showing in the sides near the top.
+    for x, y in [(4, 11), (9, 14), (22, 15), (27, 12), (14, 17)]:
+        s[y, x] = PAL["sand"]
+        s[y, x + 1] = PAL["white"]
+    paint(s, TOP, PAL["plum"])
+    # Nine eggs packed on the grid's own diagonals, drawn back to front, the rim cutting them.
+    for cx, bottom in sorted(((16 + 8 * (i - j), 7 + 4 * (i + j)) for i in range(3)
+                              for j in range(3)), key=lambda p: p[1]):
+        shape = egg(SIZE, SIZE, cx, bottom, 3.4, 4.4)
+        paint(s, outline(shape) & TOP, PAL["night"])
+        shade_round(s, shape & TOP, "white", "white", "sand", None, cx=cx, cy=bottom - 4.4,
+                    r=4.0)
+    return s
+
+
+# -- Decorations -------------------------------------------------------------------------------
+
+
+def stamp(s, art, x, y, colours):
+    for dy, row in enumerate(art):
+        for dx, c in enumerate(row):
+            if c != ".":
+                s[y + dy, x + dx] = PAL[colours[c]]
+
+
+def broken_egg():
+    s = canvas(SIZE, SIZE)
+    # Spilt yolk with two shell halves and a few chips around it, all flat on the ground.
+    stamp(s, [".yyyy.", "yywyyy", ".yyyy."], 14, 16, {"y": "yellow", "w": "white"})
+    half = ["w.w.w", "wwsww", ".sss."]
+    stamp(s, half, 8, 15, {"w": "white", "s": "sand"})
+    stamp(s, ["w.w", "wsw", ".s."], 20, 17, {"w": "white", "s": "sand"})
+    for x, y in [(15, 20), (21, 14), (12, 13), (24, 20)]:
+        s[y, x] = PAL["white"]
+    return s
+
+
+def mushrooms():
+    s = canvas(SIZE, SIZE)
+    cap = [".rr.", "rwrr", ".ss."]
+    stamp(s, cap + [".s.."], 9, 14, {"r": "rose", "w": "white", "s": "ice"})
+    stamp(s, [".rr", "rrr", ".s."], 19, 11, {"r": "red", "s": "ice"})
+    stamp(s, ["rwr", ".s."], 17, 18, {"r": "rose", "w": "white", "s": "ice"})
+    return s
+
+
+def rocks():
+    s = canvas(SIZE, SIZE)
+    pebble = [".ll.", "lggd", ".dd."]
+    stamp(s, pebble, 8, 15, {"l": "steel", "g": "grey", "d": "stone_dark"})
+    stamp(s, [".l.", "gdd"], 20, 12, {"l": "steel", "g": "grey", "d": "stone_dark"})
+    stamp(s, ["lg", "dd"], 17, 19, {"l": "grey", "g": "stone", "d": "stone_dark"})
+    s[13, 13] = PAL["stone"]
+    return s
+
+
+def flowers():
+    s = canvas(SIZE, SIZE)
+    for x, y, petal, heart in [(9, 14, "white", "yellow"), (20, 11, "pink", "white"),
+                               (15, 18, "sky", "white"), (23, 17, "white", "yellow")]:
+        s[y - 1, x] = PAL[petal]
+        s[y, x - 1] = PAL[petal]
+        s[y, x + 1] = PAL[petal]
+        s[y, x] = PAL[heart]
+        s[y + 1, x] = PAL["moss"]
+    return s
+
+
+# -- The player ----------------------------------------------------------------------------------
+
+PLAYER_COLOURS = {
+    "o": "night",  # outline
+    "h": "red",  # hood
+    "H": "rose",  # hood, lit
+    "d": "umber",  # hood, shaded
+    "s": "sand",  # skin
+    "S": "sand_dark",  # skin, shaded
+    "e": "night",  # eyes
+    "c": "sea",  # coat
+    "C": "indigo",  # coat, shaded
+    "b": "plum",  # boots
+    "p": "ochre",  # backpack
+    "P": "olive_dark",  # backpack, shaded
+}
+
+# Facing the viewer's lower left (the game's DOWN); RIGHT is its mirror image.
+PLAYER_FRONT = [
+    "....oooo....",
+    "..ooHHhhoo..",
+    ".oHHhhhhhdo.",
+    ".oHhhhhhhdo.",
+    "ohhsssssshdo",
+    "ohssssssshdo",
+    "ohsesseSshdo",
+    "ohsesseSshdo",
+    "ohsssssShhdo",
+    ".ohhSSShhdo.",
+    "..occcccCo..",
+    ".occccccCCo.",
+    "oscccccCCCso",
+    "oSccccCCCCSo",
+    ".occcCCCCCo.",
+    "..obbo.obbo.",
+    "..obbo.obbo.",
+    "..ooo..ooo..",
+]
+
+# Facing away, to the viewer's upper left (the game's LEFT); UP is its mirror image.
+PLAYER_BACK = [
+    "....oooo....",
+    "..ooHHhhoo..",
+    ".oHHhhhhhdo.",
+    ".oHhhhhhhdo.",
+    "ohhhhhhhhhdo",
+    "ohhhhhhhhhdo",
+    "oshhhhhhhhdo",
+    "oShhhhhhhhdo",
+    "ohhhhhhhhhdo",
+    ".ohhhhhhhdo.",
+    "..opppppPo..",
+    ".ocpppppPCo.",
+    "oscpppppPCso",
+    "oSCpPPPPPCSo",
+    ".occcCCCCCo.",
+    "..obbo.obbo.",
+    "..obbo.obbo.",
+    "..ooo..ooo..",
+]
+
+
+def player(art, mirror):
+    s = canvas(SIZE, SIZE)
+    ground_shadow(s, rx=6.0)
+    rows = [row[::-1] if mirror else row for row in art]
+    top = 21 - len(rows)
+    stamp(s, rows, 10, top, PLAYER_COLOURS)
+    return s
+
+
+# -- The sheet -----------------------------------------------------------------------------------
+
+
+def build_sheet():
+    """All sprites at their cells; everything else stays transparent."""
+    cells = {
+        (32, 0): ground_block("rock", 11),
+        (64, 0): ground_block("dirt", 12),
+        (96, 0): grass_block(13),
+        (128, 0): ground_block("sand", 14),
+        (160, 0): wall_overlay(),
+        (0, 32): player(PLAYER_FRONT, False),
+        (32, 32): player(PLAYER_FRONT, True),
+        (64, 32): player(PLAYER_BACK, False),
+        (96, 32): player(PLAYER_BACK, True),
+        (32, 64): ball(),
+        (0, 96): plain_egg(),
+        (32, 96): push_egg(),
+        (64, 96): hard_egg(),
+        (0, 128): broken_egg(),
+        (32, 128): mushrooms(),
+        (64, 128): rocks(),
+        (96, 128): flowers(),
+        (0, 160): egg_full(),
+        (32, 160): eggs_in_pit([(16.5, 11.0), (11.5, 13.5), (21.5, 13.5)]),
+        (64, 160): eggs_in_pit([(13.0, 13.0), (20.0, 14.0)]),
+        (96, 160): eggs_in_pit([(16.5, 14.0)]),
+    }
+    sheet = canvas(SHEET_SIZE, SHEET_SIZE)
+    for (x, y), sprite in cells.items():
+        over(sheet, sprite, x, y)
+    return sheet
+
