@@ -2,8 +2,9 @@
  * rgif.cpp - animated GIF writer for the Ctrl+F12 screen recording, on giflib.
  *
  * NOTES:
- *   Each frame gets its own 256-colour palette (giflib's median-cut quantizer), so pixel art
- *   keeps its exact colours as long as a frame holds at most 256 of them. Frames are written
+ *   Each frame gets its own palette. A frame with at most 256 colours (pixel art usually) keeps
+ *   them exactly; only richer frames go through giflib's median-cut quantizer, which also drops
+ *   the low 3 bits of every channel. Frames are written
  *   one behind: a frame's delay is only known when the next frame (or the end) arrives. The
  *   file loops forever. Frames of another size than the first are cropped or padded with black.
  *
@@ -19,6 +20,7 @@
 // Defines
 //----------------------------------------------------------------------------------------------
 #define GIF_PALETTE_SIZE 256
+#define COLOR_TABLE_SIZE 1024 // open-addressing table for the exact palette (4 x 256 slots)
 
 //----------------------------------------------------------------------------------------------
 // Types
@@ -113,6 +115,31 @@ static void split_planes(const unsigned char* rgba, int width, int height) {
     }
 }
 
+// Builds the palette from the frame's own colours; false when it has more than 256.
+static bool exact_palette(const GifByteType* red, const GifByteType* green, const GifByteType* blue,
+                          size_t count) {
+    static Uint32 keys[COLOR_TABLE_SIZE];       // colour + 1 (0 marks a free slot)
+    static GifByteType slots[COLOR_TABLE_SIZE]; // palette index of each key
+    memset(keys, 0, sizeof(keys));
+    int used = 0;
+    for (size_t i = 0; i < count; i++) {
+        Uint32 key =
+            (static_cast<Uint32>(red[i]) << 16 | static_cast<Uint32>(green[i]) << 8 | blue[i]) + 1u;
+        Uint32 h = (key * 2654435761u) >> 22;
+        while (keys[h] != 0 && keys[h] != key)
+            h = (h + 1) & (COLOR_TABLE_SIZE - 1);
+        if (keys[h] == 0) {
+            if (used == GIF_PALETTE_SIZE) return false;
+            keys[h] = key;
+            slots[h] = static_cast<GifByteType>(used);
+            recording.palette[used++] = GifColorType{red[i], green[i], blue[i]};
+        }
+        recording.indices[i] = slots[h];
+    }
+    recording.palette_size = used;
+    return true;
+}
+
 // Quantizes a frame into the pending slot, after writing the one before it.
 void gif_add_frame(const unsigned char* rgba, int width, int height, int previous_shown_cs) {
     if (recording.file == nullptr) return;
@@ -120,12 +147,17 @@ void gif_add_frame(const unsigned char* rgba, int width, int height, int previou
     split_planes(rgba, width, height);
     size_t count = static_cast<size_t>(recording.width) * static_cast<size_t>(recording.height);
     GifByteType* red = recording.planes;
-    recording.palette_size = GIF_PALETTE_SIZE;
+    GifByteType* green = red + count;
+    GifByteType* blue = red + count * 2;
     memset(recording.palette, 0, sizeof(recording.palette));
-    int result =
-        GifQuantizeBuffer(static_cast<unsigned int>(recording.width),
-                          static_cast<unsigned int>(recording.height), &recording.palette_size, red,
-                          red + count, red + count * 2, recording.indices, recording.palette);
+    if (exact_palette(red, green, blue, count)) {
+        recording.has_pending = true;
+        return;
+    }
+    recording.palette_size = GIF_PALETTE_SIZE;
+    int result = GifQuantizeBuffer(
+        static_cast<unsigned int>(recording.width), static_cast<unsigned int>(recording.height),
+        &recording.palette_size, red, green, blue, recording.indices, recording.palette);
     recording.has_pending = result == GIF_OK;
 }
 
