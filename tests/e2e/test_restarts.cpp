@@ -36,10 +36,12 @@ void restart_once() {
 TEST(Restarts, MemoryStaysFlatAcrossAThousandRuns) {
     host_open(host_default_dir());
     // Let allocator pools and caches settle first.
-    for (int i = 0; i < 100; ++i) restart_once();
+    for (int i = 0; i < 100; ++i)
+        restart_once();
     long before = resident_kib();
     int runs = UNDER_ASAN ? 100 : 1000;
-    for (int i = 0; i < runs; ++i) restart_once();
+    for (int i = 0; i < runs; ++i)
+        restart_once();
     long after = resident_kib();
     printf("resident memory: %ld KiB after 100 runs, %ld KiB after %d more (%+ld KiB)\n", before,
            after, runs, after - before);
