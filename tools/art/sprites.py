@@ -56,6 +56,17 @@ def top_edges():
 
 
 UPPER_EDGE, LOWER_EDGE = top_edges()
+# What stays of a top face among neighbours of the same height: they cover its lower edges.
+SHOWN_TOP = TOP & ~LOWER_EDGE
+# The outermost shown pixels along the lower edges, where a block's bevel turns dark.
+LOWER_RIM = SHOWN_TOP & ~(shift(SHOWN_TOP, 1, 0) & shift(SHOWN_TOP, -1, 0) &
+                          shift(SHOWN_TOP, 0, -1))
+LOWER_RIM[:8] = False
+
+
+def mix(a, b, t):
+    """A colour between two palette colours, for faint details."""
+    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
 
 
 def noise(seed):
@@ -101,7 +112,8 @@ def ground_block(kind, seed):
     paint(s, TOP & (n < 0.09), PAL[top_dark])
     paint(s, TOP & (n > 0.95), PAL[top_light])
     TOP_DETAIL[kind](s, n)
-    paint(s, UPPER_EDGE, PAL[top_light])
+    # A faint grid: the upper edges a little lighter than the face, so cells can be counted.
+    paint(s, UPPER_EDGE, mix(PAL[top_base], PAL[top_light], 0.35))
     paint(s, LOWER_EDGE, PAL[top_dark])
     return s
 
@@ -155,17 +167,18 @@ def grass_block(seed):
 
 
 def wall_overlay():
-    """Drawn over a raised block: a lit top rim, shaded sides and a dark foot."""
+    """Drawn over a raised block, so walls never pass for ground: a lighter top with a bevel
+    (lit upper rim, dark lower rim) that shows on every block of a wall, and sides in shadow."""
     s = canvas(SIZE, SIZE)
-    blend(s, TOP, (255, 255, 255, 28))
-    blend(s, LEFT, (0, 0, 0, 40))
-    blend(s, RIGHT, (0, 0, 0, 70))
-    inner_upper = UPPER_EDGE & ~shift(UPPER_EDGE, 0, 1) | UPPER_EDGE
-    blend(s, inner_upper, (255, 255, 255, 90))
-    blend(s, LOWER_EDGE, (255, 255, 255, 120))
-    corner = SIDES & ((np.arange(SIZE) == 15) | (np.arange(SIZE) == 16))[np.newaxis, :]
-    blend(s, corner & LEFT, (255, 255, 255, 45))
-    blend(s, SIDES & (DEPTH >= 14), (0, 0, 0, 90))
+    blend(s, TOP, (255, 255, 255, 40))
+    blend(s, UPPER_EDGE, (255, 255, 255, 150))
+    blend(s, LOWER_RIM, (34, 32, 52, 120))
+    blend(s, LOWER_EDGE, (255, 255, 255, 90))  # the front rim, seen where no wall covers it
+    blend(s, LEFT, (34, 32, 52, 80))
+    blend(s, RIGHT, (34, 32, 52, 140))
+    corner = SIDES & (np.arange(SIZE) == 15)[np.newaxis, :]
+    blend(s, corner, (255, 255, 255, 50))
+    blend(s, SIDES & (DEPTH >= 14), (0, 0, 0, 110))
     return s
 
 
@@ -205,9 +218,9 @@ def plain_egg():
 
 
 def push_egg():
-    s, shape = egg_sprite("ice", "white", "sky", "blue")
-    # A double arrow across the middle: this egg moves when pushed.
-    arrow = ["..#.....#..", ".##.....##.", "###########", ".##.....##.", "..#.....#.."]
+    s, shape = egg_sprite("ice", "white", "sky", None)
+    # A double arrow across the middle, clear of the shaded rim: this egg moves when pushed.
+    arrow = ["..#...#..", ".##...##.", "#########", ".##...##.", "..#...#.."]
     for dy, row in enumerate(arrow):
         for dx, c in enumerate(row):
             if c == "#":
