@@ -7,8 +7,8 @@
  *   from the pen position to the bitmap's top-left corner and the advance, all in pixels at
  *   baseSize. Text at another size is scaled by fontSize / baseSize.
  *   Atlas textures are RGBA: white with the glyph coverage as alpha, so a tint colours them.
- *   The default font is built on first use and belongs to the window it was built for: the core
- *   frees every texture when the window closes.
+ *   The default font is built on first use, and again whenever its atlas is gone: the core frees
+ *   every texture when the window closes, and texture ids are never handed out twice.
  *
  * DEPENDENCIES: stb_truetype (libstb), the core (window state, texture drawing, trace log).
  */
@@ -34,8 +34,7 @@
 //----------------------------------------------------------------------------------------------
 // Globals
 //----------------------------------------------------------------------------------------------
-static Font default_font = {};     // built-in font, empty until the first use with a window
-static Uint64 default_font_window; // CORE.time.base_counter of the window it was built for
+static Font default_font = {}; // built-in font, empty until the first use with a window
 
 //----------------------------------------------------------------------------------------------
 // Declarations
@@ -296,9 +295,9 @@ static Font font_from_glyphs(GlyphInfo* glyphs, int count, int fontSize, int pad
     return font;
 }
 
-// The built-in font for the current window, rebuilt when the window has changed.
+// The built-in font for the current window, rebuilt when its atlas has gone with a window.
 static void ensure_default_font(void) {
-    bool current = default_font.glyphs != nullptr && default_font_window == CORE.time.base_counter;
+    bool current = texture_handle(default_font.texture.id) != nullptr;
     if (current || !IsWindowReady()) return;
     // The texture went with the window that made it; only the CPU side is left to free.
     unload_glyphs(default_font.glyphs, default_font.glyphCount);
@@ -308,7 +307,6 @@ static void ensure_default_font(void) {
     GlyphInfo* glyphs = load_default_font_glyphs(&count);
     if (glyphs == nullptr) return;
     default_font = font_from_glyphs(glyphs, count, DEFAULT_FONT_SIZE, 0);
-    default_font_window = CORE.time.base_counter;
     TraceLog(LOG_INFO, "FONT: Default font loaded successfully (%i glyphs)", count);
 }
 
