@@ -32,6 +32,7 @@
 #define WAVE_FORMAT_PCM 1              // integer samples
 #define WAVE_FORMAT_IEEE_FLOAT 3       // float samples
 #define WAVE_FORMAT_EXTENSIBLE 0xFFFE  // real format in the first two bytes of the sub-format
+#define MAX_SOUND_FRAMES (600 * AUDIO_DEVICE_SAMPLE_RATE) // 10 minutes, 212 MB of device samples
 
 //----------------------------------------------------------------------------------------------
 // Types
@@ -135,6 +136,19 @@ void BackendMixAudio(float* out, int frameCount) {
 // Definitions: device (raylib API)
 //----------------------------------------------------------------------------------------------
 
+// Opens SDL's default playback device in our format (SDL converts if the hardware differs);
+// 0 when there is none.
+static SDL_AudioDeviceID open_playback_device(void) {
+    SDL_AudioSpec want = {};
+    want.freq = AUDIO_DEVICE_SAMPLE_RATE;
+    want.format = AUDIO_F32SYS;
+    want.channels = AUDIO_DEVICE_CHANNELS;
+    want.samples = AUDIO_DEVICE_BUFFER_FRAMES;
+    want.callback = audio_callback;
+    SDL_AudioSpec have = {};
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
 // Opens the playback device; without one the game runs on in silence.
 void InitAudioDevice(void) {
     if (AUDIO.ready) {
@@ -145,14 +159,7 @@ void InitAudioDevice(void) {
         TraceLog(LOG_WARNING, "AUDIO: Failed to initialize audio: %s", SDL_GetError());
         return;
     }
-    SDL_AudioSpec want = {};
-    want.freq = AUDIO_DEVICE_SAMPLE_RATE;
-    want.format = AUDIO_F32SYS;
-    want.channels = AUDIO_DEVICE_CHANNELS;
-    want.samples = AUDIO_DEVICE_BUFFER_FRAMES;
-    want.callback = audio_callback;
-    SDL_AudioSpec have = {};
-    AUDIO.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    AUDIO.device = open_playback_device();
     if (AUDIO.device == 0) {
         TraceLog(LOG_WARNING, "AUDIO: Failed to open playback device: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -360,9 +367,13 @@ static float wave_sample(const Wave* wave, unsigned int frame, unsigned int chan
 }
 
 // The wave's samples as device frames: stereo, 44100 Hz, float; mono plays on both sides and
-// channels past the second are dropped.
+// channels past the second are dropped. NOTE: a low sample rate stretches a short file into a
+// long sound (1 Hz: 44100 device frames per file frame), so the length is capped before the
+// byte count could overflow.
 static float* convert_wave(const Wave* wave, unsigned int* frameCount) {
     double step = (double)wave->sampleRate / AUDIO_DEVICE_SAMPLE_RATE;
+    *frameCount = 0;
+    if ((double)wave->frameCount / step > MAX_SOUND_FRAMES) return nullptr;
     unsigned int frames = (unsigned int)((double)wave->frameCount / step);
     float* out = (float*)MemAlloc(frames * AUDIO_DEVICE_CHANNELS * (unsigned int)sizeof(float));
     *frameCount = (out != nullptr) ? frames : 0;
