@@ -63,38 +63,44 @@ def title(c, x, y):
     draw_text(c, "Vorrel", x, y, egg_shade, scale=4, outline_color=PAL["night"], bold=True)
 
 
+def legend(c, sheet, cell, centre_x, top, lines):
+    """One entry of the menu's legend: a sprite from the sheet and two short lines under it."""
+    x, y = cell
+    over(c, sheet[y : y + 32, x : x + 32], centre_x - 16, top - 5)
+    for i, (text, colour) in enumerate(lines):
+        draw_text(c, text, centre_x - text_width(text) // 2, top + 19 + 10 * i, colour,
+                  shadow=PAL["night"])
+
+
 def main_menu(sheet):
+    # NOTE: a square window shows only the middle 180 columns, so the title, the diorama and
+    # the controls stay inside them; the legend at the sides is extra help for wide windows.
     c = sky([BACKDROP, PAL["night"]], seed=5)
     rows = [
-        "S S S S S",
-        "S gf g 2 ge",
-        "S g@ gp . g",
-        "S g gb gh gf",
-        "S gf g gk g",
+        "S S S S",
+        "S g@ gp .",
+        "S gb gf 2",
+        "S gh g ge",
     ]
-    over(c, diorama(sheet, rows, "RIGHT"), 136, -4)
+    over(c, diorama(sheet, rows, "RIGHT"), 60, 43)
 
-    title(c, 16, 14)
-    draw_text(c, "a puzzle of eggs", 18, 48, PAL["ice"], shadow=PAL["night"])
+    x = (WIDTH - text_width("Vorrel", 4, bold=True)) // 2
+    title(c, x, 6)
+    centred_text(c, "Break every egg!", 40, PAL["yellow"], shadow=PAL["night"])
 
-    tips = [
-        ("Break every egg!", PAL["yellow"]),
-        ("Walk into white eggs.", PAL["white"]),
-        ("Push blue eggs and", PAL["ice"]),
-        ("balls into holes.", PAL["ice"]),
-        ("Steel eggs crack only", PAL["steel"]),
-        ("under a pushed ball.", PAL["steel"]),
-    ]
-    for i, (text, colour) in enumerate(tips):
-        draw_text(c, text, 18, 66 + 11 * i, colour, shadow=PAL["night"])
+    white, ice, steel = PAL["white"], PAL["ice"], PAL["steel"]
+    legend(c, sheet, (0, 96), 40, 56, [("Walk into it", white), ("to break it", white)])
+    legend(c, sheet, (32, 96), 40, 98, [("Push it into", ice), ("a hole", ice)])
+    legend(c, sheet, (32, 64), 280, 56, [("Push balls", ice), ("into holes", ice)])
+    legend(c, sheet, (64, 96), 280, 98, [("Only a ball", steel), ("can break it", steel)])
 
-    c[136:180, :] = PAL["night"]
-    c[136, :] = PAL["indigo"]
+    c[141:180, :] = PAL["night"]
+    c[141, :] = PAL["indigo"]
     key, word = PAL["yellow"], PAL["white"]
-    rich_line(c, [("ENTER ", key), ("or ", word), ("CLICK ", key), ("to start", word)], 142)
-    rich_line(c, [("ARROWS", key), (", ", word), ("W A S D ", key), ("or ", word),
-                  ("MOUSE ", key), ("to walk", word)], 154)
-    rich_line(c, [("ESCAPE ", key), ("to go back or quit", word)], 166)
+    rich_line(c, [("ENTER ", key), ("or ", word), ("CLICK ", key), ("to start", word)], 146)
+    rich_line(c, [("ARROWS", key), (", ", word), ("WASD ", key), ("or ", word),
+                  ("MOUSE ", key), ("to walk", word)], 157)
+    rich_line(c, [("ESCAPE ", key), ("to go back or quit", word)], 168)
     return c
 
 
@@ -122,15 +128,16 @@ def end_screen(sheet):
         "R Fx g@ F",
         "R g F gf",
     ]
-    over(c, diorama(sheet, rows, "DOWN"), 60, 58)
+    over(c, diorama(sheet, rows, "DOWN"), 60, 56)
 
     x = (WIDTH - text_width("WELL DONE!", 3, bold=True)) // 2
     draw_text(c, "WELL DONE!", x, 30, egg_shade, scale=3, outline_color=PAL["night"], bold=True)
     centred_text(c, "Every egg is broken.", 58, PAL["white"], shadow=PAL["night"])
 
-    c[158:180, :] = PAL["night"]
-    c[158, :] = PAL["indigo"]
+    c[152:180, :] = PAL["night"]
+    c[152, :] = PAL["indigo"]
     key, word = PAL["yellow"], PAL["white"]
     rich_line(c, [("ENTER", key), (", ", word), ("ESCAPE ", key), ("or ", word),
-                  ("CLICK ", key), ("to return", word)], 165)
+                  ("CLICK", key)], 158)
+    rich_line(c, [("to return to the menu", word)], 169)
     return c

@@ -171,8 +171,8 @@ def wall_overlay():
     (lit upper rim, dark lower rim) that shows on every block of a wall, and sides in shadow."""
     s = canvas(SIZE, SIZE)
     blend(s, TOP, (255, 255, 255, 40))
-    blend(s, UPPER_EDGE, (255, 255, 255, 150))
-    blend(s, LOWER_RIM, (34, 32, 52, 120))
+    blend(s, UPPER_EDGE, (255, 255, 255, 120))
+    blend(s, LOWER_RIM, (34, 32, 52, 95))
     blend(s, LOWER_EDGE, (255, 255, 255, 90))  # the front rim, seen where no wall covers it
     blend(s, LEFT, (34, 32, 52, 80))
     blend(s, RIGHT, (34, 32, 52, 140))
