@@ -89,10 +89,11 @@ def main_menu(sheet):
     centred_text(c, "Break every egg!", 40, PAL["yellow"], shadow=PAL["night"])
 
     white, ice, steel = PAL["white"], PAL["ice"], PAL["steel"]
-    legend(c, sheet, (0, 96), 40, 56, [("Walk into it", white), ("to break it", white)])
-    legend(c, sheet, (32, 96), 40, 98, [("Push it into", ice), ("a hole", ice)])
-    legend(c, sheet, (32, 64), 280, 56, [("Push balls", ice), ("into holes", ice)])
-    legend(c, sheet, (64, 96), 280, 98, [("Only a ball", steel), ("can break it", steel)])
+    # Each side column is at most 68 pixels wide, so it falls wholly outside a square view.
+    legend(c, sheet, (0, 96), 35, 56, [("Walk into", white), ("to break it", white)])
+    legend(c, sheet, (32, 96), 35, 98, [("Push into", ice), ("a hole", ice)])
+    legend(c, sheet, (32, 64), 285, 56, [("Push balls", ice), ("into holes", ice)])
+    legend(c, sheet, (64, 96), 285, 98, [("Only a ball", steel), ("breaks it", steel)])
 
     c[141:180, :] = PAL["night"]
     c[141, :] = PAL["indigo"]
