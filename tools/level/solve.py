@@ -15,7 +15,9 @@ are comments):
     expect eggs N       stop with an error unless N eggs have been destroyed by now
 
 The solution, data/level/solution.txt, is the list of step requests of a whole run, one
-character a step in the same alphabet; '#' starts a comment.
+character a step in the same alphabet; '#' starts a comment. After each section a checkpoint
+line, '#> eggs N player X Y', records the state the run has reached, so that a replay by other
+code (the game's own rules, in the C++ test) is compared with this simulation all along.
 
 Usage: /usr/bin/python3 tools/level/solve.py [--check] [--route route.txt]
        [--solution solution.txt] [--tiles tiles.png] [--entities entities.png]
@@ -211,17 +213,28 @@ def wrap(steps, width=96):
     return [steps[i:i + width] for i in range(0, len(steps), width)]
 
 
+def checkpoint(world):
+    """A line stating the state a replay must have reached at this point of the solution."""
+    x, y = world.player
+    return f"#> eggs {world.eggs_destroyed} player {x} {y}"
+
+
 def compile_route(world, route_text):
-    """Runs the route on `world`; returns the solution's lines."""
+    """Runs the route on `world`; returns the solution's lines, each section closed by a
+    checkpoint."""
     lines = []
     pending = ""
+    started = False
     for number, raw in enumerate(route_text.splitlines(), 1):
         line = raw.strip()
         if not line or line.startswith(";"):
             continue
         if line.startswith("#"):
             lines.extend(wrap(pending))
+            if started:
+                lines.append(checkpoint(world))
             pending = ""
+            started = True
             lines.append(line)
             continue
         try:
@@ -229,7 +242,23 @@ def compile_route(world, route_text):
         except (RouteError, IndexError, ValueError) as error:
             raise RouteError(f"route line {number} ({line}): {error}") from None
     lines.extend(wrap(pending))
+    lines.append(checkpoint(world))
     return lines
+
+
+def replay(world, text):
+    """Plays a solution; returns the checkpoints that the replay did not meet."""
+    missed = []
+    for line in text.splitlines():
+        if line.startswith("#>"):
+            words = line.split()
+            expected = (int(words[2]), (int(words[4]), int(words[5])))
+            if (world.eggs_destroyed, world.player) != expected:
+                missed.append(f"{line.strip()}: have eggs {world.eggs_destroyed} "
+                              f"player {world.player}")
+            continue
+        run_steps(world, rules.parse_steps(line))
+    return missed
 
 
 def report(world):
@@ -253,9 +282,10 @@ def main():
 
     if args.check:
         with open(args.solution, encoding="utf-8") as f:
-            steps = rules.parse_steps(f.read())
-        run_steps(world, steps)
-        return 0 if report(world) else 1
+            missed = replay(world, f.read())
+        for line in missed:
+            print(f"checkpoint missed: {line}", file=sys.stderr)
+        return 0 if report(world) and not missed else 1
 
     with open(args.route, encoding="utf-8") as f:
         route = f.read()
@@ -269,7 +299,8 @@ def main():
         "# The level's solution: every step request of one run from the start to the last egg.",
         "# U D L R are the arrow keys (U is up in the level image, toward row 0); 7 9 1 3 are",
         "# the diagonals, two keys at once, laid out as on a keypad (9 is up and right).",
-        "# Made from data/level/route.txt by tools/level/solve.py.",
+        "# Made from data/level/route.txt by tools/level/solve.py. A line '#> eggs N player X Y'",
+        "# states how many eggs a replay has destroyed and where the player stands by then.",
     ]
     with open(args.solution, "w", encoding="utf-8") as f:
         f.write("\n".join(header + lines) + "\n")
