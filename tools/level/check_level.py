@@ -119,8 +119,6 @@ def check(tiles_path, entities_path):
     stranded = [cell for char, cell in found if cell not in area]
     if stranded:
         problems.append(f"entities cut off from the start: {stranded[:6]}")
-    ground = sum(1 for x, y in area if tiles[y][x] in lf.GROUND_CHARS)
-    print(f"{len(listed)} entities; {ground} ground cells linked to the start")
     return problems
 
 
@@ -134,6 +132,10 @@ def main():
         print(problem, file=sys.stderr)
     if not problems:
         print("level figures hold")
+        tiles, _ = lf.read_images(args.tiles, args.entities)
+        area = reachable_area(tiles, START)
+        ground = sum(1 for x, y in area if tiles[y][x] in lf.GROUND_CHARS)
+        print(f"{ground} ground cells linked to the start")
     return 1 if problems else 0
 
 

@@ -1,0 +1,189 @@
+#!/usr/bin/python3
+"""Tests of the level tools themselves: the map format, the image round trip, the rules
+simulation, the route search and the figure check, each also on a case it must reject.
+
+Usage: /usr/bin/python3 tools/level/test_level_tools.py
+"""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import check_level  # noqa: E402
+import level_format as lf  # noqa: E402
+import rules  # noqa: E402
+import solve  # noqa: E402
+import write_images  # noqa: E402
+
+SIZE = lf.SIZE
+
+
+def small_map(rows, origin=(10, 10), ground="."):
+    """Two layers: rock wall everywhere, `rows` drawn at `origin`. In the rows, e p h b @ stand
+    on `ground`, every other character is a ground-layer character."""
+    tiles = [["#"] * SIZE for _ in range(SIZE)]
+    entities = [["."] * SIZE for _ in range(SIZE)]
+    for dy, row in enumerate(rows):
+        for dx, char in enumerate(row):
+            x, y = origin[0] + dx, origin[1] + dy
+            if char in lf.ENTITY_CHARS:
+                tiles[y][x] = ground
+                entities[y][x] = char
+            else:
+                tiles[y][x] = char
+    return ["".join(r) for r in tiles], ["".join(r) for r in entities]
+
+
+# Hole stages, which only play makes, drawn into a world after it is built.
+STAGES = {"1": rules.EGG_1, "2": rules.EGG_2, "3": rules.EGG_3, "F": rules.EGG_FULL,
+          "B": rules.BALL_TILE}
+
+
+def world_of(rows, origin=(10, 10)):
+    plain = [row.translate(str.maketrans({k: "." for k in STAGES})) for row in rows]
+    world = rules.World(*small_map(plain, origin))
+    for dy, row in enumerate(rows):
+        for dx, char in enumerate(row):
+            if char in STAGES:
+                world.kind[(origin[1] + dy) * SIZE + origin[0] + dx] = STAGES[char]
+    return world
+
+
+class MapFormat(unittest.TestCase):
+    def test_round_trip(self):
+        tiles, entities = small_map(['..e.O', '"@,:p'])
+        text = lf.format_map(tiles, entities, ["a comment"])
+        self.assertEqual(lf.parse_map(text), (tiles, entities))
+
+    def test_rejects_bad_maps(self):
+        tiles, entities = small_map(["..."])
+        cases = {
+            "short row": (tiles[:5] + [tiles[5][:-1]] + tiles[6:], entities),
+            "unknown ground": (tiles[:5] + ["?" + tiles[5][1:]] + tiles[6:], entities),
+            "entity on a wall": (tiles, entities[:5] + ["e" + entities[5][1:]] + entities[6:]),
+            "missing row": (tiles[:-1], entities),
+        }
+        for name, (t, e) in cases.items():
+            with self.subTest(name), self.assertRaises(lf.MapError):
+                lf.parse_map(lf.format_map(t, e, []))
+
+
+class Images(unittest.TestCase):
+    def test_images_decode_back_to_the_map(self):
+        tiles, entities = small_map(['.,"::O', "@ephb.", "*#%&=."])
+        tile_pixels, entity_pixels = lf.map_pixels(tiles, entities)
+        self.assertEqual(entity_pixels[0], lf.TRANSPARENT)
+        with tempfile.TemporaryDirectory() as tmp:
+            paths = (os.path.join(tmp, "t.png"), os.path.join(tmp, "e.png"))
+            write_images.make_image(tile_pixels).save(paths[0])
+            write_images.make_image(entity_pixels).save(paths[1])
+            self.assertEqual(lf.read_images(*paths), (tiles, entities))
+            self.assertIsNone(write_images.check(tile_pixels, paths[0]))
+            # One cell of the map changed: the check names it.
+            changed = list(tile_pixels)
+            changed[12 * SIZE + 13] = lf.TILE_CHARS["%"][0] + (255,)
+            self.assertIn("(13, 12)", write_images.check(changed, paths[0]))
+
+
+class Rules(unittest.TestCase):
+    def step(self, rows, steps, expect_rows, eggs=None):
+        world = world_of(rows)
+        results = [world.step(char) for char in steps]
+        self.assertEqual(self.picture(world, len(rows[0]), len(rows)), expect_rows)
+        if eggs is not None:
+            self.assertEqual(world.eggs_destroyed, eggs)
+        return world, results
+
+    @staticmethod
+    def picture(world, width, height):
+        """The area read back: entities and the player over tiles; 1 2 3 F B hole stages."""
+        stage = {rules.NONE: "O", rules.EGG_1: "1", rules.EGG_2: "2", rules.EGG_3: "3",
+                 rules.EGG_FULL: "F", rules.BALL_TILE: "B"}
+        marks = {rules.EGG: "e", rules.PUSH_EGG: "p", rules.HARD_EGG: "h", rules.BALL: "b"}
+        rows = []
+        for y in range(10, 10 + height):
+            row = ""
+            for x in range(10, 10 + width):
+                index = world.occupant(x, y)
+                if world.player == (x, y):
+                    row += "@"
+                elif index is not None:
+                    row += marks[world.entities[index][0]]
+                elif world.wall[y * SIZE + x]:
+                    row += "#"
+                else:
+                    row += stage.get(world.tile(x, y), ".")
+            rows.append(row)
+        return rows
+
+    def test_push_egg_fills_a_hole_in_four(self):
+        self.step(["@pppp.O."], "RR", ["..@ppp1."], eggs=1)
+        self.step(["@pppp.O."], "RRRR", ["....@p3."], eggs=3)
+        self.step(["@pppp.O."], "RRRRR", [".....@F."], eggs=4)
+
+    def test_ball_then_egg_fills_and_the_egg_step_is_refused(self):
+        world, _ = self.step(["@pb.O"], "RR", ["..@pB"], eggs=0)
+        self.assertFalse(world.step("R"))
+        self.assertEqual(self.picture(world, 5, 1), ["..@.F"])
+        self.assertTrue(world.step("R"))
+        self.assertEqual(self.picture(world, 5, 1), ["...@F"])
+        # The step that drops the egg onto the ball reports false: the player stays.
+        world, results = self.step(["@p.B."], "RR", [".@.F."], eggs=1)
+        self.assertEqual(results, [True, False])
+
+    def test_ball_smashes_a_hard_egg_and_fills_five_cells(self):
+        self.step(["##O#", "@bhO", "##O#"], "R", ["##F#", ".@bF", "##F#"], eggs=1)
+
+    def test_blocked_pushes(self):
+        for rows in (["@pe."], ["@ph."], ["@bB."], ["@p#"]):
+            with self.subTest(rows[0]):
+                world = world_of(rows)
+                self.assertFalse(world.step("R"))
+                self.assertEqual(world.player, (10, 10))
+
+    def test_player_breaks_plain_eggs_and_pushes_diagonally(self):
+        self.step(["@e."], "R", [".@."], eggs=1)
+        self.step(["@..", ".p.", "..O"], "3", ["...", ".@.", "..1"], eggs=1)
+
+
+class Solver(unittest.TestCase):
+    def test_push_path_goes_round_to_push(self):
+        world = world_of(["....", ".p..", "@..O"])
+        path = solve.push_path(world, (11, 11), (13, 12))
+        solve.run_steps(world, path)
+        self.assertEqual(world.eggs_destroyed, 1)
+        self.assertEqual(world.tile(13, 12), rules.EGG_1)
+        self.assertIsNone(solve.push_path(world_of(["@p#", "..O"]), (11, 10), (12, 11)))
+
+    def test_route_checkpoints_are_checked_by_the_replay(self):
+        world = world_of(["@.e.p.O"])
+        lines = solve.compile_route(world.copy(), "# eggs\nbreak 12 10\n# push\nmoves R*3\n")
+        self.assertEqual(lines[-1], "#> eggs 2 player 15 10")
+        self.assertEqual(solve.replay(world.copy(), "\n".join(lines)), [])
+        wrong = "\n".join(lines).replace("#> eggs 2", "#> eggs 3")
+        self.assertEqual(len(solve.replay(world.copy(), wrong)), 1)
+        with self.assertRaises(solve.RouteError):
+            solve.compile_route(world.copy(), "walk 10 20\n")
+
+
+class Figures(unittest.TestCase):
+    def test_committed_level_holds_and_a_recoloured_wall_does_not(self):
+        self.assertEqual(check_level.check(lf.TILES_PNG, lf.ENTITIES_PNG), [])
+        tiles, entities = lf.read_map()
+        tile_pixels, entity_pixels = lf.map_pixels(tiles, entities)
+        at = "".join(tiles).index("#", 12 * SIZE)
+        tile_pixels[at] = lf.TILE_CHARS["%"][0] + (255,)
+        with tempfile.TemporaryDirectory() as tmp:
+            paths = (os.path.join(tmp, "t.png"), os.path.join(tmp, "e.png"))
+            write_images.make_image(tile_pixels).save(paths[0])
+            write_images.make_image(entity_pixels).save(paths[1])
+            problems = check_level.check(*paths)
+        self.assertEqual(len(problems), 2, problems)
+        self.assertTrue(all("tile colour" in p for p in problems))
+
+
+if __name__ == "__main__":
+    unittest.main()
