@@ -3,8 +3,8 @@
 
 Every cell is a square in its ground colour; walls are drawn darker at their edges so rooms
 stand out, holes in their own colour. Eggs, push eggs, hard eggs and balls are discs in their
-key colours with a dark rim; the start is a red diamond. Thin lines every 16 cells help to find
-coordinates.
+key colours, each kind with its own rim (push eggs blue, hard eggs black and thick); the start
+is a red diamond. Thin lines every 16 cells help to find coordinates.
 
 Usage: /usr/bin/python3 tools/level/render_map.py [output.png] [--scale 8]
        [--tiles tiles.png] [--entities entities.png]
@@ -19,6 +19,9 @@ import level_format as lf
 
 GRID_LINE = (120, 120, 120)
 RIM = (30, 20, 30)
+# Rim colour and width by entity character, so kinds of similar colour tell apart.
+RIMS = {"e": ((90, 80, 70), 1), "p": ((40, 90, 230), 2), "h": ((0, 0, 0), 3),
+        "b": ((230, 230, 255), 1), "@": (RIM, 1)}
 
 
 def render(tiles, entities, scale):
@@ -46,13 +49,14 @@ def render(tiles, entities, scale):
             if char == lf.EMPTY_ENTITY:
                 continue
             rgb = lf.ENTITY_CHARS[char][0]
+            rim, width = RIMS[char]
             x0, y0 = x * scale + inset, y * scale + inset
             x1, y1 = (x + 1) * scale - 1 - inset, (y + 1) * scale - 1 - inset
             if char == "@":
                 mx, my = (x0 + x1) / 2, (y0 + y1) / 2
-                draw.polygon([(mx, y0), (x1, my), (mx, y1), (x0, my)], fill=rgb, outline=RIM)
+                draw.polygon([(mx, y0), (x1, my), (mx, y1), (x0, my)], fill=rgb, outline=rim)
             else:
-                draw.ellipse((x0, y0, x1, y1), fill=rgb, outline=RIM)
+                draw.ellipse((x0, y0, x1, y1), fill=rgb, outline=rim, width=min(width, scale // 4 or 1))
     return image
 
 
