@@ -18,6 +18,7 @@
 
 #include <stb_truetype.h>
 
+#include "input_checks.h"
 #include "rcore_internal.h"
 #include "raylib.h"
 
@@ -164,7 +165,9 @@ static GlyphInfo rasterize_glyph(const stbtt_fontinfo* info, float scale, int as
 static GlyphInfo* load_ttf_glyphs(const unsigned char* data, int dataSize, int fontSize,
                                   const int* codepoints, int count) {
     stbtt_fontinfo info = {};
-    if (!ttf_tables_in_bounds(data, dataSize) || !stbtt_InitFont(&info, data, 0)) {
+    if (!ttf_tables_in_bounds(data, dataSize) ||
+        !ttf_font_is_safe(data, dataSize, codepoints, count, fontSize) ||
+        !stbtt_InitFont(&info, data, 0)) {
         TraceLog(LOG_WARNING, "FONT: Failed to process TTF font data");
         return nullptr;
     }

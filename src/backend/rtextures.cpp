@@ -19,6 +19,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "input_checks.h"
 #include "rcore_internal.h"
 
 //----------------------------------------------------------------------------------------------
@@ -50,6 +51,7 @@ Image LoadImageFromMemory(const char* fileType, const unsigned char* fileData, i
         TraceLog(LOG_WARNING, "IMAGE: Data format not supported");
         return image;
     }
+    if (!image_data_is_safe(fileType, fileData, dataSize)) return image;
     int width = 0;
     int height = 0;
     int channels = 0;

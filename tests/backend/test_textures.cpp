@@ -53,7 +53,8 @@ void write_file(const std::string& path, const std::vector<unsigned char>& bytes
     fclose(file);
 }
 
-// The PNG signature and an IHDR chunk claiming the given size (CRC left zero), nothing more.
+// The PNG signature, an IHDR chunk claiming the given size (CRC left zero) and the IEND chunk,
+// which a PNG must end with to reach the size check.
 std::vector<unsigned char> png_header(unsigned width, unsigned height) {
     std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
                                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
@@ -62,7 +63,7 @@ std::vector<unsigned char> png_header(unsigned width, unsigned height) {
             bytes.push_back(static_cast<unsigned char>(value >> shift));
         }
     }
-    for (int b : {8, 6, 0, 0, 0, 0, 0, 0, 0})
+    for (int b : {8, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x49, 0x45, 0x4E, 0x44, 0, 0, 0, 0})
         bytes.push_back(static_cast<unsigned char>(b));
     return bytes;
 }
