@@ -148,30 +148,33 @@ static void default_window_size(int* width, int* height) {
     if (*height <= 0) *height = known ? mode.h : 450;
 }
 
+// Creates the SDL window, its renderer and the render target; false with SDL's error set.
+static bool open_window(int width, int height, const char* title) {
+    default_window_size(&width, &height);
+    CORE.window.handle =
+        SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, sdl_window_flags(CORE.window.flags));
+    if (CORE.window.handle == nullptr || !create_renderer()) return false;
+    SDL_GetWindowSize(CORE.window.handle, &CORE.window.width, &CORE.window.height);
+    return create_target(CORE.window.width, CORE.window.height);
+}
+
 // Opens the window and its renderer; on failure warns and leaves the core not ready.
 void InitWindow(int width, int height, const char* title) {
     if (CORE.window.ready) return;
     TraceLog(LOG_INFO, "Initializing raylib %s", RAYLIB_VERSION);
     TraceLog(LOG_INFO, "Platform backend: DESKTOP (SDL)");
     reset_core_state();
+    CORE.window.width = width; // reported even when no window can be opened, as raylib does
+    CORE.window.height = height;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         TraceLog(LOG_WARNING, "SYSTEM: Failed to initialize platform: %s", SDL_GetError());
         return;
     }
-    default_window_size(&width, &height);
-    CORE.window.handle =
-        SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                         height, sdl_window_flags(CORE.window.flags));
-    if (CORE.window.handle == nullptr || !create_renderer()) {
+    if (!open_window(width, height, title)) {
         TraceLog(LOG_WARNING, "SYSTEM: Failed to create window: %s", SDL_GetError());
-        CloseWindow();
-        return;
-    }
-    SDL_GetWindowSize(CORE.window.handle, &CORE.window.width, &CORE.window.height);
-    if (!create_target(CORE.window.width, CORE.window.height)) {
-        TraceLog(LOG_WARNING, "SYSTEM: Failed to create render target: %s", SDL_GetError());
         CloseWindow();
         return;
     }
