@@ -352,35 +352,40 @@ static SDL_Texture* create_sdl_texture(const unsigned char* rgba, int width, int
     return handle;
 }
 
+// Puts a new SDL texture and its pixel copy in the table; the new id, or 0 when full.
+static unsigned int add_texture(SDL_Texture* handle, unsigned char* rgba, int width, int height) {
+    unsigned int id = CORE.textures.next_id + 1;
+    if (!reserve_texture_id(id)) return 0;
+    CORE.textures.next_id = id;
+    CORE.textures.slots[id - 1] = TextureSlot{handle, rgba, width, height};
+    return id;
+}
+
 // Uploads an image as a texture; id 0 (and a warning) when that is not possible.
 Texture2D LoadTextureFromImage(Image image) {
-    Texture2D texture = {};
     if (!IsImageValid(image)) {
         TraceLog(LOG_WARNING, "IMAGE: Data is not valid to load texture");
-        return texture;
+        return Texture2D{};
     }
     int max_side = CORE.window.max_texture_size;
     if (!CORE.window.ready || image.width > max_side || image.height > max_side) {
         TraceLog(LOG_WARNING, "TEXTURE: Failed to load texture (%ix%i, renderer limit %i)",
                  image.width, image.height, max_side);
-        return texture;
+        return Texture2D{};
     }
     unsigned char* rgba = image_to_rgba(image);
     SDL_Texture* handle = rgba ? create_sdl_texture(rgba, image.width, image.height) : nullptr;
-    unsigned int id = CORE.textures.next_id + 1;
-    if (handle == nullptr || !reserve_texture_id(id)) {
+    unsigned int id = handle ? add_texture(handle, rgba, image.width, image.height) : 0;
+    if (id == 0) {
         if (handle != nullptr) SDL_DestroyTexture(handle);
         MemFree(rgba);
         TraceLog(LOG_WARNING, "TEXTURE: Failed to load texture: %s", SDL_GetError());
-        return texture;
+        return Texture2D{};
     }
-    CORE.textures.next_id = id;
-    CORE.textures.slots[id - 1] = TextureSlot{handle, rgba, image.width, image.height};
-    texture = Texture2D{id, image.width, image.height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     TraceLog(LOG_INFO,
              "TEXTURE: [ID %u] Texture loaded successfully (%ix%i | R8G8B8A8 | 1 mipmaps)", id,
              image.width, image.height);
-    return texture;
+    return Texture2D{id, image.width, image.height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
 }
 
 // Loads an image file straight into a texture.

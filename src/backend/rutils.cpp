@@ -80,6 +80,28 @@ static long file_size(FILE* file) {
     return size;
 }
 
+// Reads an open file of the given size into new memory; null (and a warning) on failure.
+static unsigned char* read_whole_file(FILE* file, long size, const char* fileName, int* dataSize) {
+    if (size > INT_MAX) {
+        TraceLog(LOG_WARNING, "FILEIO: [%s] File is bigger than %i bytes", fileName, INT_MAX);
+        return nullptr;
+    }
+    if (size <= 0) {
+        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to read file", fileName);
+        return nullptr;
+    }
+    unsigned char* data = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned int>(size)));
+    size_t count = data ? fread(data, 1, static_cast<size_t>(size), file) : 0;
+    *dataSize = static_cast<int>(count);
+    if (count == static_cast<size_t>(size)) {
+        TraceLog(LOG_INFO, "FILEIO: [%s] File loaded successfully", fileName);
+    } else {
+        TraceLog(LOG_WARNING, "FILEIO: [%s] File partially loaded (%i bytes out of %li)", fileName,
+                 *dataSize, size);
+    }
+    return data;
+}
+
 // Reads a whole file; null (and a warning) when it cannot be read or is empty.
 unsigned char* LoadFileData(const char* fileName, int* dataSize) {
     if (dataSize != nullptr) *dataSize = 0;
@@ -92,23 +114,7 @@ unsigned char* LoadFileData(const char* fileName, int* dataSize) {
         TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open file", fileName);
         return nullptr;
     }
-    long size = file_size(file);
-    unsigned char* data = nullptr;
-    if (size > INT_MAX) {
-        TraceLog(LOG_WARNING, "FILEIO: [%s] File is bigger than %i bytes", fileName, INT_MAX);
-    } else if (size <= 0) {
-        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to read file", fileName);
-    } else {
-        data = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned int>(size)));
-        size_t count = data ? fread(data, 1, static_cast<size_t>(size), file) : 0;
-        *dataSize = static_cast<int>(count);
-        if (count == static_cast<size_t>(size)) {
-            TraceLog(LOG_INFO, "FILEIO: [%s] File loaded successfully", fileName);
-        } else {
-            TraceLog(LOG_WARNING, "FILEIO: [%s] File partially loaded (%i bytes out of %li)",
-                     fileName, *dataSize, size);
-        }
-    }
+    unsigned char* data = read_whole_file(file, file_size(file), fileName, dataSize);
     fclose(file);
     return data;
 }
