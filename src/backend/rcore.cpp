@@ -441,6 +441,53 @@ static bool axis_aligned(const SDL_Vertex v[4]) {
             v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y);
 }
 
+// The vertex of an axis-aligned quad that sits at screen corner (x, y).
+static const SDL_Vertex* vertex_at(const SDL_Vertex v[4], float x, float y) {
+    for (int i = 0; i < 4; i++)
+        if (v[i].position.x == x && v[i].position.y == y) return &v[i];
+    return nullptr;
+}
+
+// Draws an axis-aligned, pixel-snapped quad as a rectangle fill or a texture copy, which every
+// renderer does far faster than triangles (SDL's software renderer above all). Returns false
+// for a quad whose texture runs across it transposed (a quarter turn), left to the triangles.
+static bool blit_aligned_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color tint) {
+    float x0 = fminf(fminf(v[0].position.x, v[1].position.x), v[2].position.x);
+    float y0 = fminf(fminf(v[0].position.y, v[1].position.y), v[2].position.y);
+    float x1 = fmaxf(fmaxf(v[0].position.x, v[1].position.x), v[2].position.x);
+    float y1 = fmaxf(fmaxf(v[0].position.y, v[1].position.y), v[2].position.y);
+    if (x1 <= x0 || y1 <= y0) return true; // covers no pixel centre
+    SDL_Renderer* renderer = CORE.window.renderer;
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (texture == nullptr) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, tint.r, tint.g, tint.b, tint.a);
+        SDL_RenderFillRectF(renderer, &dst);
+        return true;
+    }
+    const SDL_Vertex* top_left = vertex_at(v, x0, y0);
+    const SDL_Vertex* top_right = vertex_at(v, x1, y0);
+    const SDL_Vertex* bottom_left = vertex_at(v, x0, y1);
+    if (!top_left || !top_right || !bottom_left) return false;
+    if (top_left->tex_coord.y != top_right->tex_coord.y) return false;
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    float u0 = top_left->tex_coord.x, u1 = top_right->tex_coord.x;
+    float t0 = top_left->tex_coord.y, t1 = bottom_left->tex_coord.y;
+    SDL_Rect src{static_cast<int>(lroundf(fminf(u0, u1) * static_cast<float>(w))),
+                 static_cast<int>(lroundf(fminf(t0, t1) * static_cast<float>(h))),
+                 static_cast<int>(lroundf(fabsf(u1 - u0) * static_cast<float>(w))),
+                 static_cast<int>(lroundf(fabsf(t1 - t0) * static_cast<float>(h)))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    int flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (t0 > t1 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    return true;
+}
+
 // Submits one quad as two triangles, through the active camera.
 // NOTE: edges of an axis-aligned quad are moved to whole pixels by the pixel-centre rule (a
 // pixel is covered when its centre is inside), which is what a GPU does; SDL's software
@@ -459,6 +506,7 @@ void draw_quad(SDL_Texture* texture, const Vector2 p[4], const Vector2 uv[4], Co
             vertex.position.x = ceilf(vertex.position.x - 0.5f);
             vertex.position.y = ceilf(vertex.position.y - 0.5f);
         }
+        if (blit_aligned_quad(texture, vertices, tint)) return;
     }
     static const int INDICES[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(CORE.window.renderer, texture, vertices, 4, INDICES, 6);

@@ -61,8 +61,9 @@ bool play_run(char step, int count) {
             host_frame();
             ++frames;
         }
-        // The first step comes at once, each further one 11 frames later.
-        on_cadence = on_cadence && frames == (i == 0 ? 1 : 11);
+        // The first step comes as soon as the keys are seen, one frame after they went down
+        // (raylib polls at the end of a frame); each further one 11 frames later.
+        on_cadence = on_cadence && frames == (i == 0 ? 2 : 11);
     }
     for (int key : keys)
         host_key_up(key);
@@ -78,6 +79,8 @@ TEST(PlayThrough, TheSolutionFinishesTheGameFromTheMenu) {
     std::string solution = read_solution();
     ASSERT_FALSE(solution.empty());
     host_open(host_default_dir());
+    // A small window keeps the software renderer quick; the view is the same, only smaller.
+    SetWindowSize(320, 180);
     host_frames(3);
     host_tap(KEY_ENTER);
     ASSERT_EQ(g->screen, Screen::PLAYING);
@@ -97,6 +100,7 @@ TEST(PlayThrough, TheSolutionFinishesTheGameFromTheMenu) {
     EXPECT_EQ(g->eggs_total, 143);
     EXPECT_EQ(g->steps, static_cast<int>(solution.size()));
 
+    SetWindowSize(1280, 720);
     host_frames(2);
     ASSERT_EQ(g->screen, Screen::END_SCREEN);
     // The end screen's panel: outlined, filled and lettered at the top centre.

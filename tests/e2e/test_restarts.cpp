@@ -35,6 +35,7 @@ void restart_once() {
 
 TEST(Restarts, MemoryStaysFlatAcrossAThousandRuns) {
     host_open(host_default_dir());
+    SetWindowSize(320, 180);
     // Let allocator pools and caches settle first.
     for (int i = 0; i < 100; ++i)
         restart_once();

@@ -55,6 +55,7 @@ std::vector<EntityKind> kinds_of_level() {
 
 TEST(Soak, RandomPlayKeepsTheRecordSound) {
     host_open(host_default_dir());
+    SetWindowSize(320, 180);
     std::mt19937_64 dice(20261215);
     auto chance = [&](int per_thousand) { return static_cast<int>(dice() % 1000) < per_thousand; };
 
@@ -71,7 +72,8 @@ TEST(Soak, RandomPlayKeepsTheRecordSound) {
             key_down[k] ? host_key_down(MOVEMENT_KEYS[k]) : host_key_up(MOVEMENT_KEYS[k]);
         }
         if (chance(5)) {
-            host_mouse_move(static_cast<float>(dice() % 1280), static_cast<float>(dice() % 720));
+            host_mouse_move(static_cast<float>(dice() % static_cast<unsigned>(GetScreenWidth())),
+                            static_cast<float>(dice() % static_cast<unsigned>(GetScreenHeight())));
         }
         if (chance(10)) {
             mouse_down = !mouse_down;
@@ -80,16 +82,19 @@ TEST(Soak, RandomPlayKeepsTheRecordSound) {
         // Menu trips are rare so that runs last long enough to get somewhere.
         if (chance(1)) host_key_down(KEY_ESCAPE);
         if (chance(3)) host_key_down(KEY_ENTER);
-        if (chance(1)) host_key_down(KEY_F5);
-        if (chance(1)) {
-            SetWindowSize(160 + static_cast<int>(dice() % 1400),
-                          90 + static_cast<int>(dice() % 900));
+        // F5 brings back 1280 x 720; a resize soon after keeps a million frames of software
+        // rendering affordable.
+        bool f5 = dice() % 10000 == 0;
+        if (f5) host_key_down(KEY_F5);
+        if (chance(2) || GetScreenWidth() > 640) {
+            SetWindowSize(160 + static_cast<int>(dice() % 480),
+                          90 + static_cast<int>(dice() % 270));
             ++resizes;
         }
         ASSERT_TRUE(host_frame()) << "frame " << frame;
         host_key_up(KEY_ESCAPE);
         host_key_up(KEY_ENTER);
-        host_key_up(KEY_F5);
+        if (f5) host_key_up(KEY_F5);
         if (g != record) { // a new run replaced the record
             record = g;
             kinds = kinds_of_level();

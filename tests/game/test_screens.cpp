@@ -51,6 +51,8 @@ TEST_F(ScreenFlow, EnterStartsAFreshRunAndEscapeLeadsBack) {
     EXPECT_TRUE(g->run);
     EXPECT_EQ(g->steps, 0);
     EXPECT_EQ(g->tiles.size(), 16384u);
+    EXPECT_TRUE(same(corner(), BLACK)); // the starting frame still draws the menu
+    host_frame();
     EXPECT_TRUE(same(corner(), PLAYING_CLEAR));
 
     host_tap(KEY_ESCAPE);
@@ -67,6 +69,8 @@ TEST_F(ScreenFlow, ClickStartsARunToo) {
     host_mouse_move(100, 100);
     host_mouse_down();
     host_frame();
+    EXPECT_EQ(g->screen, Screen::MAIN_MENU); // the click is polled at the end of this frame
+    host_frame();
     EXPECT_EQ(g->screen, Screen::PLAYING);
     host_mouse_up();
     host_frame();
@@ -76,7 +80,7 @@ TEST_F(ScreenFlow, ClickStartsARunToo) {
 TEST_F(ScreenFlow, EnterAndEscapeInOneMenuFrameStartARunAndQuit) {
     host_key_down(KEY_ENTER);
     host_key_down(KEY_ESCAPE);
-    host_frame();
+    host_frames(2);
     EXPECT_EQ(g->screen, Screen::PLAYING);
     EXPECT_FALSE(g->run);
     EXPECT_EQ(g->eggs_destroyed, 0);
@@ -100,9 +104,10 @@ TEST_F(ScreenFlow, EndScreenFollowsTwoFramesAfterTheLastEgg) {
 
 TEST_F(ScreenFlow, TheSwitchFrameStillTakesAStep) {
     host_tap(KEY_ENTER);
+    host_key_down(KEY_UP);
+    host_frame(); // the key is polled at the end of this frame
     g->eggs_destroyed = g->eggs_total;
     int steps = g->steps;
-    host_key_down(KEY_UP);
     host_frame();
     EXPECT_EQ(g->screen, Screen::END_SCREEN);
     EXPECT_EQ(g->steps, steps + 1);
@@ -130,8 +135,9 @@ TEST_F(ScreenFlow, EndScreenReturnsToTheMenuOnEnterEscapeOrClick) {
 
 TEST_F(ScreenFlow, EscapeWinsOverTheEndOfTheRun) {
     host_tap(KEY_ENTER);
-    g->eggs_destroyed = g->eggs_total;
     host_key_down(KEY_ESCAPE);
+    host_frame();
+    g->eggs_destroyed = g->eggs_total;
     host_frame();
     EXPECT_EQ(g->screen, Screen::MAIN_MENU);
 }
@@ -182,6 +188,7 @@ TEST_F(ScreenFlow, F6IsReportedAndChangesNothing) {
 
 TEST_F(ScreenFlow, CloseRequestStopsBeforeTheNextFrame) {
     host_request_close();
+    EXPECT_TRUE(host_frame()); // the request is polled at the end of this frame
     EXPECT_FALSE(host_frame());
     EXPECT_TRUE(g->run);
 }

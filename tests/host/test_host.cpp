@@ -38,7 +38,6 @@ void host_request_close() {
 }
 
 bool host_frame() {
-    PollInputEvents();
     if (!game_should_run()) return false;
     game_update();
     return true;

@@ -1,8 +1,10 @@
 // test_host.h - a host of the game module for tests: it drives the module through its host
 // functions, headless, with a fixed frame time, injecting keys and clicks frame by frame.
 //
-// Injected input takes effect in the next host_frame(), as real input that arrived between two
-// frames would.
+// Input reaches the game as it does in the shipped program: raylib polls events at the end of
+// each frame, in EndDrawing. So input injected before a host_frame() is seen by that frame's
+// last checks (F5, the force-reload and force-restart queries) and by the screen branch of the
+// frame after it.
 #pragma once
 
 #include <string>
