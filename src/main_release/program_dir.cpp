@@ -26,13 +26,13 @@ std::pmr::string clean_directory(std::string_view dir, std::pmr::memory_resource
             parts.push_back(part); // a relative path keeps its leading ".."
         }
     }
+    if (!rooted && parts.empty()) return std::pmr::string(".", memory);
     std::pmr::string result(memory);
-    if (rooted) result += '/';
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) result += '/';
-        result += parts[i];
+        if (rooted || i > 0) result.push_back('/');
+        result.append(parts[i].data(), parts[i].size());
     }
-    if (result.empty()) result = ".";
+    if (result.empty()) result.push_back('/'); // the root alone
     return result;
 }
 
