@@ -35,6 +35,8 @@
 #define MAX_GLYPH_WORK (1 << 14)   // stb vertices, or outlines walked, for one glyph
 #define MAX_WORK_PER_GLYPH 512     // on average, for all wanted glyphs together
 #define MAX_GLYPH_SIDE 2048        // pixels, for a glyph's bitmap and for its advance
+#define GLYPH_SIDE_PER_PIXEL 8     // the same, at most this many times the pixel height (+ 64)
+#define MAX_CLIPPED_WORK (1 << 26) // vertices times bitmap pixels, for outlines leaving their box
 #define MAX_GLYPH_PIXELS (1 << 24) // bitmap pixels of all wanted glyphs together
 #define MAX_TRANSFORMED 32766.0f   // stb stores transformed coordinates in 16 bits
 #define MAX_SCALED_COORDINATE 1e9  // stb turns scaled coordinates into int
@@ -94,6 +96,7 @@ struct FontCheck {
     uint32_t longMetrics;                  // hhea's numberOfHMetrics
     uint32_t indexMap;                     // file offset of the cmap subtable stb uses
     float scale;                           // stb's scale for the pixel height
+    double maxSide;                        // largest glyph bitmap side and advance, in pixels
     uint64_t pixels;                       // bitmap pixels of the wanted glyphs so far
     uint64_t work;                         // vertices and walks of the wanted glyphs so far
     uint64_t workLimit;                    // what the wanted glyphs may cost together
@@ -158,6 +161,17 @@ static bool find_table(FontCheck* font, const char* tag, uint32_t minLength, Fon
     return fail(font, "a required table is missing (CFF outlines are not supported)");
 }
 
+// A table stb only notes the place of, when the font has it: it must lie inside the data.
+static bool check_optional_table(FontCheck* font, const char* tag) {
+    FontSpan table = {};
+    uint32_t count = u16_at(font, 4);
+    for (uint32_t i = 0; i < count; i++) {
+        if (memcmp(font->data + 12 + 16 * (uint64_t)i, tag, 4) == 0)
+            return find_table(font, tag, 0, &table);
+    }
+    return true;
+}
+
 // The table directory and the tables stb reads. The minimum lengths cover stb's fixed reads:
 // head's indexToLocFormat, hhea's numberOfHMetrics, maxp's numGlyphs, cmap's record count.
 static bool check_tables(FontCheck* font) {
@@ -169,7 +183,8 @@ static bool check_tables(FontCheck* font) {
     return find_table(font, "cmap", 4, &font->cmap) && find_table(font, "head", 54, &font->head) &&
            find_table(font, "hhea", 36, &font->hhea) && find_table(font, "hmtx", 0, &font->hmtx) &&
            find_table(font, "maxp", 6, &font->maxp) && find_table(font, "loca", 0, &font->loca) &&
-           find_table(font, "glyf", 0, &font->glyf);
+           find_table(font, "glyf", 0, &font->glyf) && check_optional_table(font, "kern") &&
+           check_optional_table(font, "GPOS");
 }
 
 // The glyph offset loca holds at an index the caller has bounded, relative to glyf.
@@ -206,6 +221,7 @@ static bool check_scale(FontCheck* font, int pixelHeight) {
     int32_t descent = s16_at(font, font->hhea.offset + 6);
     if (ascent - descent <= 0) return fail(font, "ascent is not above descent");
     font->scale = (float)pixelHeight / (float)(ascent - descent);
+    font->maxSide = fmin(MAX_GLYPH_SIDE, GLYPH_SIDE_PER_PIXEL * (double)pixelHeight + 64);
     if ((double)font->scale * 32768.0 > MAX_SCALED_COORDINATE)
         return fail(font, "the pixel height is too large for the font");
     return true;
@@ -214,6 +230,20 @@ static bool check_scale(FontCheck* font, int pixelHeight) {
 //----------------------------------------------------------------------------------------------
 // Definitions: cmap
 //----------------------------------------------------------------------------------------------
+
+// NOTE: stb reads 32-bit values with a shift into the sign bit, so the format 12 and 13 groups
+// it searches must hold values below 2^31, as every sound font's do.
+static bool check_groups(FontCheck* font) {
+    uint64_t map = font->indexMap;
+    if (!inside(font->cmap, map, 16)) return fail(font, "the cmap subtable runs past the table");
+    uint32_t groups = u32_at(font, map + 12);
+    if (!inside(font->cmap, map + 16, 12 * (uint64_t)groups))
+        return fail(font, "the cmap subtable runs past the table");
+    for (uint64_t at = map + 16; at < map + 16 + 12 * (uint64_t)groups; at += 4) {
+        if (u32_at(font, at) >= 0x80000000u) return fail(font, "a cmap group is out of range");
+    }
+    return true;
+}
 
 // Picks the subtable stb picks, the last Unicode one among the encoding records.
 static bool choose_cmap_subtable(FontCheck* font) {
@@ -237,7 +267,7 @@ static bool choose_cmap_subtable(FontCheck* font) {
         return fail(font, "the cmap subtable runs past the table");
     if (format != 0 && format != 4 && format != 6 && format != 12 && format != 13)
         return fail(font, "unsupported cmap subtable format");
-    return true;
+    return format < 12 || check_groups(font);
 }
 
 // stb's format 4 lookup step for step, every read bounded; false on a read outside cmap.
@@ -560,15 +590,38 @@ static bool check_glyph(FontCheck* font, uint32_t glyph, uint32_t depth) {
     return checked;
 }
 
-// What rasterising a wanted glyph costs: its outline inside its box, its bitmap and advance
-// of a reasonable size, and the work and pixels of all wanted glyphs within bounds.
+// A simple glyph's points lie in its box in any sound font. stb moves the components of a
+// composite somewhat further than their box allows (see transform_box) and its rasteriser
+// clips what falls outside, at the cost of a whole bitmap row per edge and row, and asserts on
+// an edge above the first row when that row is row zero.
+static bool check_outline_in_box(FontCheck* font, uint32_t glyph, double pixels, bool topAtZero) {
+    const GlyphSummary* summary = &font->glyphs[glyph];
+    FontSpan bytes = glyph_span(font, glyph);
+    float x0 = (float)s16_at(font, bytes.offset + 2), y0 = (float)s16_at(font, bytes.offset + 4);
+    float x1 = (float)s16_at(font, bytes.offset + 6), y1 = (float)s16_at(font, bytes.offset + 8);
+    const UnitBox* p = &summary->points;
+    bool outside = p->minX < x0 || p->minY < y0 || p->maxX > x1 || p->maxY > y1;
+    if (!outside) return true;
+    if (s16_at(font, bytes.offset) >= 0) return fail(font, "a glyph's points lie outside its box");
+    float w = x1 - x0, h = y1 - y0;
+    if (p->minX < x0 - w || p->minY < y0 - h || p->maxX > x1 + w || p->maxY > y1 + h)
+        return fail(font, "a composite glyph's points lie far outside its box");
+    if (topAtZero && p->maxY > y1)
+        return fail(font, "a composite glyph's points lie above its box");
+    if ((double)summary->vertices * pixels > MAX_CLIPPED_WORK)
+        return fail(font, "a composite glyph is too costly to draw");
+    return true;
+}
+
+// What rasterising a wanted glyph costs: its advance and bitmap of a reasonable size, its
+// outline in its box, and the work and pixels of all wanted glyphs within bounds.
 static bool check_drawing(FontCheck* font, uint32_t glyph) {
     const GlyphSummary* summary = &font->glyphs[glyph];
     float scale = font->scale;
     uint64_t hmtx = font->hmtx.offset + 4 * (uint64_t)glyph;
     if (glyph >= font->longMetrics)
         hmtx = font->hmtx.offset + 4 * (uint64_t)(font->longMetrics - 1);
-    if (fabsf((float)s16_at(font, hmtx) * scale) > MAX_GLYPH_SIDE)
+    if (fabsf((float)s16_at(font, hmtx) * scale) > font->maxSide)
         return fail(font, "a glyph's advance is too large");
     font->work += summary->vertices + summary->walks;
     if (font->work > font->workLimit) return fail(font, "the glyphs are too complex");
@@ -580,22 +633,11 @@ static bool check_drawing(FontCheck* font, uint32_t glyph) {
     double top = floor((double)(-y1 * scale));
     double width = ceil((double)(x1 * scale)) - floor((double)(x0 * scale));
     double height = ceil((double)(-y0 * scale)) - top;
-    // A simple glyph's points lie in its box in any sound font. stb moves the components of a
-    // composite further than their box allows (see transform_box) and its rasteriser clips
-    // what falls outside, except above the first row when that row is row zero: there it
-    // asserts.
-    const UnitBox* p = &summary->points;
-    bool composite = s16_at(font, bytes.offset) < 0;
-    bool outside = p->minX < x0 || p->minY < y0 || p->maxX > x1 || p->maxY > y1;
-    if (summary->vertices > 0 && !composite && outside)
-        return fail(font, "a glyph's points lie outside its box");
-    if (summary->vertices > 0 && composite && top == 0.0 && p->maxY > y1)
-        return fail(font, "a composite glyph's points lie above its box");
-    if (width > MAX_GLYPH_SIDE || height > MAX_GLYPH_SIDE)
+    if (width > font->maxSide || height > font->maxSide)
         return fail(font, "a glyph's bitmap is too large");
-    font->pixels += (uint64_t)width * (uint64_t)height;
+    font->pixels += (uint64_t)(width * height);
     if (font->pixels > MAX_GLYPH_PIXELS) return fail(font, "the glyph bitmaps are too large");
-    return true;
+    return summary->vertices == 0 || check_outline_in_box(font, glyph, width * height, top == 0.0);
 }
 
 // Looks up every wanted codepoint and checks the glyph it gives.

@@ -94,19 +94,21 @@ struct Component {
     int glyph;
     int flags = 0x0003; // words, xy offsets
     Bytes transform = {};
+    int dx = 0, dy = 0;
 };
-Bytes composite_glyph(const std::vector<Component>& parts) {
+Bytes composite_glyph(const std::vector<Component>& parts, int x0 = 100, int y0 = 0, int x1 = 500,
+                      int y1 = 700) {
     Bytes g;
     put16(g, -1);
-    put16(g, 100), put16(g, 0), put16(g, 500), put16(g, 700);
+    put16(g, x0), put16(g, y0), put16(g, x1), put16(g, y1);
     for (size_t i = 0; i < parts.size(); i++) {
         int more = i + 1 < parts.size() ? 0x0020 : 0;
         put16(g, parts[i].flags | more);
         put16(g, parts[i].glyph);
         if (parts[i].flags & 1) {
-            put16(g, 0), put16(g, 0);
+            put16(g, parts[i].dx), put16(g, parts[i].dy);
         } else {
-            g.push_back(0), g.push_back(0);
+            g.push_back((unsigned char)parts[i].dx), g.push_back((unsigned char)parts[i].dy);
         }
         g.insert(g.end(), parts[i].transform.begin(), parts[i].transform.end());
     }
@@ -124,6 +126,16 @@ Bytes format4_cmap(int delta = 1 - 'A', int rangeOffset = 0) {
     put16(table, 'A'), put16(table, 0xFFFF);                            // starts
     put16(table, delta), put16(table, 1);                               // deltas
     put16(table, rangeOffset), put16(table, 0);                         // range offsets
+    return table;
+}
+
+// A format 12 cmap subtable of one group: startChar, endChar, startGlyph.
+Bytes format12_cmap(uint32_t first, uint32_t last, uint32_t glyph) {
+    Bytes table;
+    put16(table, 0), put16(table, 1);
+    put16(table, 3), put16(table, 10), put32(table, 12); // Windows Unicode full
+    put16(table, 12), put16(table, 0), put32(table, 28), put32(table, 0);
+    put32(table, 1), put32(table, first), put32(table, last), put32(table, glyph);
     return table;
 }
 
@@ -276,7 +288,24 @@ TEST(FontCheck, EachDamagedFontIsRefusedWithItsReason) {
          [](TestFont& f) {
              f.glyphs[1] = simple_glyph({{0, 0}, {0, 20000}, {20000, 20000}}, 0, 0, 20000, 20000);
              f.glyphs[2] = composite_glyph({{1, 0x0083, transform({0x7FFF, 0, 0, 0x7FFF})}});
+             f.ascent = 30000, f.descent = 0;
          }},
+        {"a composite glyph's points lie far outside its box",
+         [](TestFont& f) {
+             f.glyphs[2] = composite_glyph({{1, 0x0003, {}, 5000, 0}});
+         }},
+        {"a composite glyph's points lie above its box",
+         // Its box ends at the baseline, so the bitmap's first row is row zero.
+         [](TestFont& f) { f.glyphs[2] = composite_glyph({{1}}, 100, -700, 500, 0); }},
+        {"a composite glyph is too costly to draw",
+         [](TestFont& f) {
+             // 80 boxes just past the right edge of a 432 x 432 pixel bitmap.
+             f.glyphs[2] = composite_glyph(
+                 std::vector<Component>(80, Component{1, 0x0003, {}, 8900, 0}), 0, 0, 9000, 9000);
+             f.ascent = 1000, f.descent = 0;
+         }},
+        {"a cmap group is out of range",
+         [](TestFont& f) { f.cmap = format12_cmap(0x80000000u, 0x80000010u, 1); }},
     };
     SetTraceLogLevel(LOG_WARNING);
     for (const FontFault& fault : faults) {

@@ -1,6 +1,9 @@
 #!/usr/bin/python3
-"""Writes the small generated seeds of the fuzz corpora; the other seeds are copies of our own
-data files. Run with Debian's python (PIL, fontTools): /usr/bin/python3 tests/fuzz/make_corpus.py
+"""Writes the small generated seeds of the fuzz corpora and copies our own data files beside
+them. Run with Debian's python (PIL, fontTools): /usr/bin/python3 tests/fuzz/make_corpus.py
+
+The crash_* and oom_* files in the corpora are not written here: they are inputs fuzzing found
+that crashed or exhausted the decoders before their fixes, kept so every run replays them.
 
 Each seed is a valid file that takes the decoder down a different path: PNG colour types, bit
 depths, palettes and interlacing; WAV sample formats and extra chunks; TrueType cmap formats,
