@@ -86,9 +86,8 @@ TEST(Soak, RandomPlayKeepsTheRecordSound) {
         // rendering affordable.
         bool f5 = dice() % 10000 == 0;
         if (f5) host_key_down(KEY_F5);
-        if (chance(2) || GetScreenWidth() > 640) {
-            SetWindowSize(160 + static_cast<int>(dice() % 480),
-                          90 + static_cast<int>(dice() % 270));
+        if (chance(2) || GetScreenWidth() > 320) {
+            SetWindowSize(64 + static_cast<int>(dice() % 257), 36 + static_cast<int>(dice() % 145));
             ++resizes;
         }
         ASSERT_TRUE(host_frame()) << "frame " << frame;
