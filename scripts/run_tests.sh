@@ -17,8 +17,9 @@ run_suite() {
 }
 
 run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Under the sanitizers everything runs some times slower: the soak takes a shorter walk there.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON
+    VORREL_SOAK_FRAMES=50000 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON
 
 # The decoders' fuzz targets (clang, libFuzzer): each runs for a short bounded time over its
 # corpus and fails on any crash, hang, leak or sanitizer report.
