@@ -14,8 +14,9 @@
  *     - loca offsets never decrease and stay inside glyf; hmtx covers every glyph;
  *     - each wanted glyph's outline (contours, flags with repeats, coordinates, composite
  *       components to a limited depth, no cycles) lies inside its own bytes, its points lie in
- *       its box, its coordinates survive stb's 16-bit transforms, and its bitmap, its advance
- *       and the work of drawing it stay within set limits.
+ *       its box (a composite's near it: stb places components loosely), its coordinates
+ *       survive stb's 16-bit transforms, and its bitmap, its advance and the work of drawing it
+ *       stay within set limits.
  *   Fonts with CFF outlines (no glyf table) are refused: stb reads CFF data as if the table were
  *   512 MB long.
  *
@@ -90,7 +91,7 @@ struct FontCheck {
     const unsigned char* data;             // the whole file
     uint32_t size;                         // bytes in data
     FontSpan cmap, head, hhea, hmtx, maxp; // the tables stb reads
-    FontSpan loca, glyf;                   //
+    FontSpan loca, glyf;                   // where the outlines are
     uint32_t glyphCount;                   // maxp's numGlyphs
     bool longLoca;                         // head's indexToLocFormat is 1: 32-bit offsets
     uint32_t longMetrics;                  // hhea's numberOfHMetrics
