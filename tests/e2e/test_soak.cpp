@@ -55,14 +55,14 @@ std::vector<EntityKind> kinds_of_level() {
 
 TEST(Soak, RandomPlayKeepsTheRecordSound) {
     host_open(host_default_dir());
-    SetWindowSize(320, 180);
+    SetWindowSize(160, 90);
     std::mt19937_64 dice(20261215);
     auto chance = [&](int per_thousand) { return static_cast<int>(dice() % 1000) < per_thousand; };
 
     std::vector<EntityKind> kinds = kinds_of_level();
     const GameMemory* record = g;
     long frames = soak_frames();
-    long runs = 0, resizes = 0, menu_trips = 0;
+    long runs = 0, resizes = 0, quit_requests = 0;
     bool mouse_down = false;
     bool key_down[8] = {};
     for (long frame = 0; frame < frames; ++frame) {
@@ -86,8 +86,8 @@ TEST(Soak, RandomPlayKeepsTheRecordSound) {
         // rendering affordable.
         bool f5 = dice() % 10000 == 0;
         if (f5) host_key_down(KEY_F5);
-        if (chance(2) || GetScreenWidth() > 320) {
-            SetWindowSize(64 + static_cast<int>(dice() % 257), 36 + static_cast<int>(dice() % 145));
+        if (chance(2) || GetScreenWidth() > 160) {
+            SetWindowSize(64 + static_cast<int>(dice() % 97), 36 + static_cast<int>(dice() % 55));
             ++resizes;
         }
         ASSERT_TRUE(host_frame()) << "frame " << frame;
@@ -99,15 +99,17 @@ TEST(Soak, RandomPlayKeepsTheRecordSound) {
             kinds = kinds_of_level();
             ++runs;
         }
-        if (g->screen == Screen::MAIN_MENU && !g->run) {
-            g->run = true; // Escape on the menu would quit; keep soaking
-            ++menu_trips;
+        if (!g->run) {
+            // Escape on the menu (also with Enter in the same frame, which starts a run as
+            // well) would quit; keep soaking.
+            g->run = true;
+            ++quit_requests;
         }
         ASSERT_TRUE(record_is_sound(kinds)) << "frame " << frame;
     }
     RecordProperty("frames", static_cast<int>(frames));
     printf("soak: %ld frames, %ld runs, %ld resizes, %ld quit requests\n", frames, runs, resizes,
-           menu_trips);
+           quit_requests);
     EXPECT_GT(runs, 10);
     host_close();
 }
