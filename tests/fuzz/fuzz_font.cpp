@@ -6,13 +6,6 @@
 
 #include "raylib.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    (void)argc;
-    (void)argv;
-    SetTraceLogLevel(LOG_NONE);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0x7FFFFFFF) return 0;
     Font font = LoadFontFromMemory(".ttf", data, static_cast<int>(size), 48, nullptr, 250);

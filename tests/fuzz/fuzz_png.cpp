@@ -4,13 +4,6 @@
 
 #include "raylib.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    (void)argc;
-    (void)argv;
-    SetTraceLogLevel(LOG_NONE);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0x7FFFFFFF) return 0;
     Image image = LoadImageFromMemory(".png", data, static_cast<int>(size));
