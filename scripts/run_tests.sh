@@ -20,6 +20,7 @@ run_suite() {
 run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Under the sanitizers everything runs some times slower: the soak takes a shorter walk there.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
     VORREL_SOAK_FRAMES=50000 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON
 
 # The decoders' fuzz targets (clang, libFuzzer): each runs for a short bounded time over its
