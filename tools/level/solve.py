@@ -39,6 +39,15 @@ class RouteError(Exception):
     pass
 
 
+def trace_path(previous, node):
+    """The step characters that led a breadth-first search from its start to `node`."""
+    path = []
+    while previous[node] is not None:
+        node, char = previous[node]
+        path.append(char)
+    return "".join(reversed(path))
+
+
 def free(world, x, y):
     return world.walkable(x, y) and world.occupant(x, y) is None
 
@@ -59,11 +68,7 @@ def walk_path(world, goals):
                 continue
             previous[nxt] = (cell, char)
             if nxt in goals:
-                path = []
-                while previous[nxt] is not None:
-                    nxt, c = previous[nxt]
-                    path.append(c)
-                return "".join(reversed(path))
+                return trace_path(previous, nxt)
             queue.append(nxt)
     return None
 
@@ -108,11 +113,7 @@ def push_path(world, box, target):
                 continue
             previous[nxt] = (state, char)
             if nxt[0] == target:
-                path = []
-                while previous[nxt] is not None:
-                    nxt, c = previous[nxt]
-                    path.append(c)
-                return "".join(reversed(path))
+                return trace_path(previous, nxt)
             queue.append(nxt)
     return None
 
