@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include "backend_testing.h"
@@ -236,6 +238,23 @@ static void apply_window_size(int width, int height) {
     create_target(width, height);
 }
 
+// Pins one loaded library so that no later dlclose() unloads it.
+static int pin_library(struct dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+    return 0;
+}
+
+// Keeps every library loaded so far, the graphics driver stack included, until the process ends.
+// NOTE: SDL unloads the OpenGL library with the video subsystem, and the GL vendor library and
+// the DRI driver go with it. Mesa's drivers are not made to be unloaded and loaded again within
+// one process, and a driver unmapped before exit leaves its own allocations looking like leaks
+// of ours to the leak checker, with no module left to name them by.
+static void keep_loaded_libraries(void) {
+    dl_iterate_phdr(pin_library, nullptr);
+}
+
 // Closes the window and releases everything the core and the textures hold.
 void CloseWindow(void) {
     if (CORE.capture.gif_recording) {
@@ -251,7 +270,10 @@ void CloseWindow(void) {
     CORE.window.renderer = nullptr;
     CORE.window.handle = nullptr;
     CORE.window.ready = false;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        keep_loaded_libraries();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
     if (was_ready) TraceLog(LOG_INFO, "Window closed successfully");
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The shipped program in a real window under Xvfb, driven with xdotool: started by absolute path
 # from another directory it creates an empty log.txt beside itself; Enter starts a run, the
-# arrows move, F12 saves a screenshot that is not blank, Escape twice quits with status 0. A
-# second start is ended by the window's close request, also with status 0.
+# arrows move, F12 saves a screenshot that is not blank, Escape (to the menu, then out) quits with
+# status 0. A second start is ended by the window's close request, also with status 0.
 #
 # Usage: window_test.sh <built program> <assets dir>
 set -euo pipefail
@@ -21,14 +21,18 @@ mkdir -p "$work/game" "$work/elsewhere"
 cp "$program_src" "$work/game/vorrel"
 cp -r "$assets_src" "$work/game/assets"
 
-# A display number nobody uses.
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and reports it, so that two of these tests started at
+# the same moment (or any other X server) never share a display.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
+display=""
+for _ in $(seq 100); do
+    display="$(head -n 1 "$work/display" 2>/dev/null || true)"
+    [ -n "$display" ] && break
+    sleep 0.1
+done
+[ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
+display=":$display"
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
@@ -39,7 +43,7 @@ export SDL_AUDIODRIVER=dummy
 start_game() {
     (cd "$work/elsewhere" && exec "$work/game/vorrel" >"$work/stdout.txt" 2>&1) &
     game_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         window="$(xdotool search --name "Vorrel" 2>/dev/null | head -n 1 || true)"
         [ -n "$window" ] && break
         sleep 0.1
@@ -48,9 +52,10 @@ start_game() {
     sleep 0.5
 }
 
-# Waits for the game to exit; fails after 10 seconds.
+# Waits for the game to exit; fails after 60 seconds (under the sanitizers on a loaded machine the
+# exit's leak check alone can take over ten).
 wait_exit() {
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         kill -0 "$game_pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -62,6 +67,28 @@ wait_exit() {
 
 press() { xdotool key --window "$window" "$@"; sleep 0.3; }
 
+# Presses Escape until the game has gone back to the menu and quit. NOTE: on a loaded machine a
+# frame of a sanitizer build can take longer than the pause between two presses, and two taps of
+# one key between two frames count as one press, so a fixed number of presses is not enough.
+quit_with_escape() {
+    for _ in $(seq 20); do
+        xdotool key --window "$window" Escape 2>/dev/null || true
+        for _ in $(seq 30); do
+            kill -0 "$game_pid" 2>/dev/null || return 0
+            sleep 0.1
+        done
+    done
+}
+
+# Waits until a file exists, at most 60 seconds.
+wait_file() {
+    for _ in $(seq 600); do
+        [ -e "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 start_game
 [ -f "$work/game/log.txt" ] || { echo "no log.txt beside the program"; exit 1; }
 [ ! -e "$work/elsewhere/log.txt" ] || { echo "log.txt in the start directory"; exit 1; }
@@ -69,14 +96,13 @@ press Return
 xdotool keydown --window "$window" Right; sleep 0.5; xdotool keyup --window "$window" Right
 sleep 0.3
 press F12
-press Escape
-press Escape
+shot="$work/game/screenshot000.png"
+wait_file "$shot" || { echo "F12 saved no screenshot"; ls "$work/game"; exit 1; }
+quit_with_escape
 status=0; wait_exit || status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/stdout.txt"; exit 1; }
 [ ! -s "$work/game/log.txt" ] || { echo "log.txt is not empty"; exit 1; }
 
-shot="$work/game/screenshot000.png"
-[ -f "$shot" ] || { echo "F12 saved no screenshot"; ls "$work/game"; exit 1; }
 /usr/bin/python3 - "$shot" <<'PY'
 import sys
 from PIL import Image
