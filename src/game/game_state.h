@@ -86,6 +86,16 @@ struct Entity {
     IVec2 pos; // (-1, -1) once destroyed
 };
 
+#include "history.h"
+
+// Why the lost-run check holds a run to be lost (lost_run.cpp).
+enum class LostTrap : uint8_t {
+    NONE,          // the run may still be finished
+    DEAD_PUSH_EGG, // a push egg stands where no pushes can ever bring it to an open hole
+    JAMMED,        // a push egg is jammed in a one-cell corridor and can never leave it
+    NO_BALL,       // a hard egg is left that no ball can ever reach
+};
+
 // All state of the game. Fields in this order; defaults as a fresh run starts.
 struct GameMemory {
     std::pmr::vector<Tile> tiles;              // 128 x 128 after a level build, row-major
@@ -103,6 +113,13 @@ struct GameMemory {
     float move_timer = STEP_INTERVAL;          // seconds since the last step, within [0, 0.18]
     Screen screen = Screen::MAIN_MENU;         // the screen shown
     bool run = true;                           // false ends the main loop
+
+    // Ours, beyond the original design: undo and redo, restart, continue, the lost-run check.
+    History history;                         // the run's undo history (history.h)
+    float history_key_timer = STEP_INTERVAL; // repeat timer of a held undo or redo key
+    bool run_kept = false;                   // a run left by Escape, which C on the menu resumes
+    LostTrap lost = LostTrap::NONE;          // why the run can no longer be finished, or NONE
+    IVec2 lost_cell{-1, -1};                 // where the entity stands that makes it lost
 };
 
 // The current record; null until the first game_init.
