@@ -3,6 +3,7 @@
 #include "assets.h"
 #include "game_api.h"
 #include "game_state.h"
+#include "run_history.h"
 
 void game_init_window() {
     SetConfigFlags(FLAG_WINDOW_RESIZABLE);
@@ -15,6 +16,7 @@ void game_init_window() {
 
 void game_init() {
     game_init_record();
+    history_reset();
 }
 
 bool game_should_run() {
@@ -40,6 +42,9 @@ int64_t game_memory_size() {
 
 void game_hot_reloaded(void* memory) {
     g = static_cast<GameMemory*>(memory);
+    // The random source lives in the module, not in the record: put it back where the run
+    // left it, so the eggs still to come sound as they would have.
+    if (g != nullptr) random_restore();
 }
 
 bool game_force_reload() {

@@ -6,8 +6,9 @@
 // key or the button fills it again, so a fresh press always steps at once.
 #include <algorithm>
 
+#include "lost_run.h"
 #include "player_input.h"
-#include "rules.h"
+#include "run_history.h"
 
 namespace {
 
@@ -26,14 +27,17 @@ constexpr MovementKeys MOVEMENT_KEYS[4] = {
     {KEY_RIGHT, KEY_D, Direction::RIGHT, {1, 0}},
 };
 
-void take_step(IVec2 step) {
-    g->steps += 1;
-    move_entity_ivec2(g->player, step);
+// The request goes through the history, which counts it, moves the player and keeps what the
+// step changed for undo.
+void take_step(IVec2 step, Direction facing_before) {
+    history_take_step(step, facing_before);
+    lost_run_update();
 }
 
 // Every movement key that is down restarts the interval, even when opposite keys cancel out
 // and no step is taken.
 void keyboard_step() {
+    const Direction facing_before = g->facing;
     IVec2 step{0, 0};
     for (const MovementKeys& keys : MOVEMENT_KEYS) {
         if (!IsKeyDown(keys.arrow) && !IsKeyDown(keys.letter)) continue;
@@ -42,12 +46,13 @@ void keyboard_step() {
         step.x += keys.step.x;
         step.y += keys.step.y;
     }
-    if (step.x != 0 || step.y != 0) take_step(step);
+    if (step.x != 0 || step.y != 0) take_step(step, facing_before);
 }
 
 // The player stands at the window's centre; the isometric view draws grid +x to the lower
 // right, -y to the upper right, +y to the lower left and -x to the upper left of it.
 void mouse_step() {
+    const Direction facing_before = g->facing;
     const float centre_x = static_cast<float>(GetScreenWidth() / 2);
     const float centre_y = static_cast<float>(GetScreenHeight() / 2);
     const Vector2 mouse = GetMousePosition();
@@ -64,7 +69,7 @@ void mouse_step() {
     }
     constexpr IVec2 STEPS[4] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}}; // by Direction
     g->move_timer = 0.0f;
-    take_step(STEPS[static_cast<int>(g->facing)]);
+    take_step(STEPS[static_cast<int>(g->facing)], facing_before);
 }
 
 bool movement_key_released() {

@@ -1,0 +1,248 @@
+// run_history.cpp - the undo history: recording what a step request or a restart changed,
+// writing the old values back, and replaying undone entries.
+//
+// A step can only change what lies on its ray: the cells from the player in the step's direction
+// up to the first cell with no live entity on it (the chain of pushed entities and the cell its
+// front enters or drops into), the four neighbours of a hard egg on that ray (a ball smashing it
+// turns them to egg ground), and the entities standing on the ray. Before the step those tiles and
+// entities are copied into the change arrays; after it, the copies of what did not change are
+// dropped again. So recording costs time in proportion to the chain, not to the grid, and an
+// entry keeps only what changed.
+#include "run_history.h"
+
+#include <algorithm>
+
+#include "context.h"
+#include "level.h"
+#include "rules.h"
+
+namespace {
+
+uint16_t cell_index(IVec2 cell) {
+    return static_cast<uint16_t>(cell.y * GRID_SIZE + cell.x);
+}
+
+bool on_grid(IVec2 cell) {
+    return cell.x >= 0 && cell.x < GRID_SIZE && cell.y >= 0 && cell.y < GRID_SIZE;
+}
+
+bool same_tile(Tile a, Tile b) {
+    return a.kind == b.kind && a.height == b.height && a.feature == b.feature;
+}
+
+bool same_entity(const Entity& a, const Entity& b) {
+    return a.kind == b.kind && a.pos == b.pos;
+}
+
+// The index of the entity the rules take as the cell's occupant: the first at the cell in array
+// order, or -1 when there is none or the first is a dead entry.
+int occupant_index(IVec2 cell) {
+    for (size_t i = 0; i < g->entities.size(); ++i) {
+        const Entity& entity = g->entities[i];
+        if (entity.pos == cell) return entity.kind == EntityKind::NONE ? -1 : static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Where this entry's slices of the change arrays begin: where the entry before it ends.
+uint32_t tiles_begin(uint32_t entry) {
+    return entry == 0 ? 0 : g->history.entries[entry - 1].tiles_end;
+}
+uint32_t entities_begin(uint32_t entry) {
+    return entry == 0 ? 0 : g->history.entries[entry - 1].entities_end;
+}
+
+// Forgets every entry after the cursor, with its changes: a new step or restart replaces them.
+void drop_redo_tail() {
+    History& h = g->history;
+    if (h.cursor == h.entries.size()) return;
+    h.tile_changes.resize(tiles_begin(h.cursor));
+    h.entity_changes.resize(entities_begin(h.cursor));
+    h.entries.resize(h.cursor);
+}
+
+void note_tile(IVec2 cell, uint32_t begin) {
+    if (!on_grid(cell)) return;
+    const uint16_t index = cell_index(cell);
+    std::pmr::vector<TileChange>& changes = g->history.tile_changes;
+    for (size_t i = begin; i < changes.size(); ++i) {
+        if (changes[i].cell == index) return;
+    }
+    changes.push_back(TileChange{index, tile_at(cell)});
+}
+
+// Copies every tile and entity the step may change into the change arrays.
+void note_ray(IVec2 from, IVec2 step, uint32_t tiles_from) {
+    IVec2 cell = from;
+    for (int n = 0; n < GRID_SIZE; ++n) {
+        const IVec2 next{std::clamp(cell.x + step.x, 0, GRID_SIZE - 1),
+                         std::clamp(cell.y + step.y, 0, GRID_SIZE - 1)};
+        if (next == cell) return;
+        cell = next;
+        note_tile(cell, tiles_from);
+        const int occupant = occupant_index(cell);
+        if (occupant < 0) return;
+        const Entity& entity = g->entities[static_cast<size_t>(occupant)];
+        g->history.entity_changes.push_back(EntityChange{static_cast<uint16_t>(occupant), entity});
+        if (entity.kind == EntityKind::HARD_EGG) {
+            note_tile({cell.x - 1, cell.y}, tiles_from);
+            note_tile({cell.x + 1, cell.y}, tiles_from);
+            note_tile({cell.x, cell.y - 1}, tiles_from);
+            note_tile({cell.x, cell.y + 1}, tiles_from);
+        }
+    }
+}
+
+// Drops the copies, from `begin` on, of tiles and entities the step left as they were.
+void keep_only_changes(uint32_t tiles_from, uint32_t entities_from) {
+    History& h = g->history;
+    auto tile_kept = h.tile_changes.begin() + tiles_from;
+    h.tile_changes.erase(
+        std::remove_if(tile_kept, h.tile_changes.end(),
+                       [](const TileChange& c) { return same_tile(c.before, g->tiles[c.cell]); }),
+        h.tile_changes.end());
+    auto entity_kept = h.entity_changes.begin() + entities_from;
+    h.entity_changes.erase(std::remove_if(entity_kept, h.entity_changes.end(),
+                                          [](const EntityChange& c) {
+                                              return same_entity(c.before, g->entities[c.index]);
+                                          }),
+                           h.entity_changes.end());
+}
+
+HistoryEntry entry_before(HistoryKind kind, IVec2 step, Direction facing_before) {
+    return HistoryEntry{
+        .kind = kind,
+        .facing_before = facing_before,
+        .facing_after = g->facing,
+        .step = step,
+        .player_before = g->player.pos,
+        .eggs_destroyed_before = g->eggs_destroyed,
+        .steps_before = g->steps,
+        .tiles_end = 0,
+        .entities_end = 0,
+    };
+}
+
+void push_entry(HistoryEntry entry) {
+    History& h = g->history;
+    entry.tiles_end = static_cast<uint32_t>(h.tile_changes.size());
+    entry.entities_end = static_cast<uint32_t>(h.entity_changes.size());
+    h.entries.push_back(entry);
+    h.cursor = static_cast<uint32_t>(h.entries.size());
+}
+
+// The level as a new run builds it, in a record of its own. The level build leaves the random
+// source at the start of a run, as a restart wants it.
+// NOTE: the record is plain data with no assets loaded, so it is merely dropped afterwards.
+void build_fresh_level(GameMemory& fresh) {
+    GameMemory* current = g;
+    fresh.tiles = std::pmr::vector<Tile>(general_allocator());
+    fresh.entities = std::pmr::vector<Entity>(general_allocator());
+    g = &fresh;
+    level_build_builtin();
+    g = current;
+}
+
+// Rewrites the run as the fresh level; when `record` is set, copies the old value of everything
+// that differs into the change arrays first.
+void apply_restart(bool record) {
+    GameMemory fresh{};
+    build_fresh_level(fresh);
+    const size_t tile_count = std::min(g->tiles.size(), fresh.tiles.size());
+    for (size_t i = 0; i < tile_count; ++i) {
+        if (same_tile(g->tiles[i], fresh.tiles[i])) continue;
+        if (record) g->history.tile_changes.push_back({static_cast<uint16_t>(i), g->tiles[i]});
+        g->tiles[i] = fresh.tiles[i];
+    }
+    const size_t entity_count = std::min(g->entities.size(), fresh.entities.size());
+    for (size_t i = 0; i < entity_count; ++i) {
+        if (same_entity(g->entities[i], fresh.entities[i])) continue;
+        if (record) {
+            g->history.entity_changes.push_back({static_cast<uint16_t>(i), g->entities[i]});
+        }
+        g->entities[i] = fresh.entities[i];
+    }
+    g->player.pos = fresh.player.pos;
+    g->facing = Direction::DOWN;
+    g->eggs_destroyed = 0;
+    g->steps = 0;
+    g->move_timer = STEP_INTERVAL;
+}
+
+} // namespace
+
+void history_reset() {
+    History& h = g->history;
+    h.entries.clear();
+    h.tile_changes.clear();
+    h.entity_changes.clear();
+    h.cursor = 0;
+    h.random_at_start = context().random;
+}
+
+void history_take_step(IVec2 step, Direction facing_before) {
+    drop_redo_tail();
+    HistoryEntry entry = entry_before(HistoryKind::STEP, step, facing_before);
+    const auto tiles_from = static_cast<uint32_t>(g->history.tile_changes.size());
+    const auto entities_from = static_cast<uint32_t>(g->history.entity_changes.size());
+    note_ray(g->player.pos, step, tiles_from);
+    g->steps += 1;
+    move_entity_ivec2(g->player, step);
+    keep_only_changes(tiles_from, entities_from);
+    push_entry(entry);
+}
+
+void history_restart() {
+    drop_redo_tail();
+    HistoryEntry entry = entry_before(HistoryKind::RESTART, {0, 0}, g->facing);
+    apply_restart(true);
+    entry.facing_after = g->facing;
+    push_entry(entry);
+}
+
+bool history_undo() {
+    History& h = g->history;
+    if (h.cursor == 0) return false;
+    h.cursor -= 1;
+    const HistoryEntry& entry = h.entries[h.cursor];
+    // Newest first, so a cell noted twice ends with its oldest value.
+    for (uint32_t i = entry.tiles_end; i > tiles_begin(h.cursor); --i) {
+        const TileChange& change = h.tile_changes[i - 1];
+        g->tiles[change.cell] = change.before;
+    }
+    for (uint32_t i = entry.entities_end; i > entities_begin(h.cursor); --i) {
+        const EntityChange& change = h.entity_changes[i - 1];
+        g->entities[change.index] = change.before;
+    }
+    g->player.pos = entry.player_before;
+    g->facing = entry.facing_before;
+    g->steps = entry.steps_before;
+    if (g->eggs_destroyed != entry.eggs_destroyed_before) {
+        g->eggs_destroyed = entry.eggs_destroyed_before;
+        random_restore();
+    }
+    return true;
+}
+
+bool history_redo() {
+    History& h = g->history;
+    if (h.cursor == h.entries.size()) return false;
+    const HistoryEntry entry = h.entries[h.cursor];
+    // The state and the random source stand as before the entry was first done, so the rules
+    // give the same result, and the changes it holds stay true.
+    if (entry.kind == HistoryKind::RESTART) {
+        apply_restart(false);
+    } else {
+        g->facing = entry.facing_after;
+        g->steps += 1;
+        move_entity_ivec2(g->player, entry.step);
+    }
+    h.cursor += 1;
+    return true;
+}
+
+void random_restore() {
+    std::mt19937_64& random = context().random;
+    random = g->history.random_at_start;
+    random.discard(static_cast<unsigned long long>(g->eggs_destroyed) * RANDOM_DRAWS_PER_EGG);
+}
