@@ -94,6 +94,7 @@ enum class LostTrap : uint8_t {
     DEAD_PUSH_EGG, // a push egg stands where no pushes can ever bring it to an open hole
     JAMMED,        // a push egg is jammed in a one-cell corridor and can never leave it
     NO_BALL,       // a hard egg is left that no ball can ever reach
+    UNREACHABLE,   // an egg stands where the player can never come
 };
 
 // All state of the game. Fields in this order; defaults as a fresh run starts.

@@ -1,0 +1,301 @@
+// lost_run.cpp - the lost-run check: after every step, is there still a way to destroy every
+// egg?
+//
+// Every test here over-approximates what the player can still do, so a "lost" verdict is a
+// proof: walls never change, holes only ever fill up, and entities only move by being pushed.
+//
+// 1. Where the player can ever go: the cells reachable from the player in the eight step
+//    directions over everything but walls, entities included (they may be broken or pushed away),
+//    crossing a hole only once it could be filled: enough push eggs and balls stand in the region
+//    to fill it, or a hard egg beside it (in the region, with a ball there too) could be smashed.
+//    An egg outside that region can never be reached; a hard egg with no ball in the region can
+//    never be smashed.
+// 2. Dead cells: a push egg is pushed from the cell behind it to the cell in front of it, both of
+//    which must be no wall. Pulling backwards from every open hole over such cells finds every
+//    cell from which some pushes could still bring an egg to a hole; a push egg anywhere else
+//    stays in play for good.
+// 3. Jammed in a corridor: a push egg that cannot move sideways, in front of a straight one-cell
+//    corridor (every cell beside it is wall) that ends at something it can never pass (a wall, a
+//    plain egg, a hard egg in front of a push egg), with no open hole on the way and every entity
+//    on the way a push egg or ball. It can move only further along; coming back would need the
+//    player on the corridor's far side, which is reachable only past the blocker. So when the
+//    player's region, with the corridor and its blocker taken out, touches no cell beside the
+//    blocker, the blocker stays for good, and so do the egg and every egg in the corridor.
+#include "lost_run.h"
+
+#include <vector>
+
+#include "context.h"
+#include "text_panel.h"
+
+namespace {
+
+constexpr int CELLS = GRID_SIZE * GRID_SIZE;
+constexpr IVec2 DIRECTIONS[8] = {{-1, 0},  {1, 0}, {0, -1}, {0, 1},
+                                 {-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
+constexpr IVec2 ORTHOGONAL[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+bool on_grid(IVec2 c) {
+    return c.x >= 0 && c.x < GRID_SIZE && c.y >= 0 && c.y < GRID_SIZE;
+}
+int index_of(IVec2 c) {
+    return c.y * GRID_SIZE + c.x;
+}
+IVec2 cell_of(int i) {
+    return {i % GRID_SIZE, i / GRID_SIZE};
+}
+IVec2 add(IVec2 a, IVec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+
+// Off the grid counts as wall: nothing ever stands there.
+bool is_wall(IVec2 c) {
+    return !on_grid(c) || tile_at(c).height == TileHeight::WALL;
+}
+
+bool is_open_hole(IVec2 c) {
+    const TileKind kind = tile_at(c).kind;
+    return kind == TileKind::NONE || kind == TileKind::EGG_1 || kind == TileKind::EGG_2 ||
+           kind == TileKind::EGG_3 || kind == TileKind::BALL;
+}
+
+bool is_egg(EntityKind kind) {
+    return kind == EntityKind::EGG || kind == EntityKind::PUSH_EGG || kind == EntityKind::HARD_EGG;
+}
+
+bool is_pushable(EntityKind kind) {
+    return kind == EntityKind::PUSH_EGG || kind == EntityKind::BALL;
+}
+
+// What stands on each cell: the first live entity in array order, as the rules find occupants.
+struct Occupants {
+    std::vector<int16_t> at = std::vector<int16_t>(CELLS, -1);
+};
+
+Occupants find_occupants() {
+    Occupants occupants;
+    for (size_t i = g->entities.size(); i-- > 0;) {
+        const Entity& e = g->entities[i];
+        if (e.kind != EntityKind::NONE && on_grid(e.pos)) {
+            occupants.at[static_cast<size_t>(index_of(e.pos))] = static_cast<int16_t>(i);
+        }
+    }
+    return occupants;
+}
+
+EntityKind kind_at(const Occupants& occupants, IVec2 c) {
+    const int16_t i = occupants.at[static_cast<size_t>(index_of(c))];
+    return i < 0 ? EntityKind::NONE : g->entities[static_cast<size_t>(i)].kind;
+}
+
+// The region of part 1, and what stands in it.
+struct Region {
+    std::vector<uint8_t> in = std::vector<uint8_t>(CELLS, 0);
+    int push_eggs = 0;
+    int balls = 0;
+};
+
+// Whether the pushables in the region could fill the hole, or a hard egg beside it be smashed.
+bool could_open(const Region& region, const Occupants& occupants, IVec2 hole) {
+    const int eggs = region.push_eggs;
+    const int balls = region.balls;
+    bool filled = false;
+    switch (tile_at(hole).kind) {
+    case TileKind::NONE:
+        filled = eggs >= 4 || (eggs >= 1 && balls >= 1);
+        break;
+    case TileKind::EGG_1:
+        filled = eggs >= 3 || balls >= 1;
+        break;
+    case TileKind::EGG_2:
+        filled = eggs >= 2 || balls >= 1;
+        break;
+    case TileKind::EGG_3:
+        filled = eggs + balls >= 1;
+        break;
+    default: // a ball's hole takes one push egg; a ball cannot enter it
+        filled = eggs >= 1;
+        break;
+    }
+    if (filled) return true;
+    if (balls == 0) return false;
+    for (IVec2 d : ORTHOGONAL) {
+        const IVec2 n = add(hole, d);
+        if (on_grid(n) && region.in[static_cast<size_t>(index_of(n))] &&
+            kind_at(occupants, n) == EntityKind::HARD_EGG)
+            return true;
+    }
+    return false;
+}
+
+void enter(Region& region, const Occupants& occupants, std::vector<int>& queue, IVec2 c) {
+    region.in[static_cast<size_t>(index_of(c))] = 1;
+    queue.push_back(index_of(c));
+    const EntityKind kind = kind_at(occupants, c);
+    region.push_eggs += kind == EntityKind::PUSH_EGG;
+    region.balls += kind == EntityKind::BALL;
+}
+
+// Part 1: where the player can ever go, never entering a cell marked in `blocked`.
+Region player_region(const Occupants& occupants, const std::vector<uint8_t>& blocked) {
+    Region region;
+    std::vector<int> queue;
+    std::vector<int> holes; // holes met at the region's edge, not yet crossed
+    std::vector<uint8_t> met(CELLS, 0);
+    enter(region, occupants, queue, g->player.pos);
+    for (;;) {
+        while (!queue.empty()) {
+            const IVec2 c = cell_of(queue.back());
+            queue.pop_back();
+            for (IVec2 d : DIRECTIONS) {
+                const IVec2 n = add(c, d);
+                if (is_wall(n)) continue;
+                const auto i = static_cast<size_t>(index_of(n));
+                if (region.in[i] || blocked[i] || met[i]) continue;
+                if (is_open_hole(n)) {
+                    met[i] = 1;
+                    holes.push_back(index_of(n));
+                } else {
+                    enter(region, occupants, queue, n);
+                }
+            }
+        }
+        // The region grew, and with it what it holds: look at the holes at its edge again.
+        bool crossed = false;
+        for (int& h : holes) {
+            if (h < 0 || !could_open(region, occupants, cell_of(h))) continue;
+            enter(region, occupants, queue, cell_of(h));
+            h = -1;
+            crossed = true;
+        }
+        if (!crossed) return region;
+    }
+}
+
+// Part 2: the cells from which a push egg can still be brought to an open hole.
+std::vector<uint8_t> live_cells() {
+    std::vector<uint8_t> live(CELLS, 0);
+    std::vector<int> queue;
+    for (int i = 0; i < CELLS; ++i) {
+        if (is_open_hole(cell_of(i))) {
+            live[static_cast<size_t>(i)] = 1;
+            queue.push_back(i);
+        }
+    }
+    while (!queue.empty()) {
+        const IVec2 to = cell_of(queue.back());
+        queue.pop_back();
+        for (IVec2 d : DIRECTIONS) {
+            // An egg at `from` pushed by d lands on `to`; the pusher stands behind it.
+            const IVec2 from{to.x - d.x, to.y - d.y};
+            const IVec2 pusher{from.x - d.x, from.y - d.y};
+            if (is_wall(from) || is_wall(pusher)) continue;
+            if (!is_open_hole(to) && is_wall(to)) continue;
+            const auto i = static_cast<size_t>(index_of(from));
+            if (live[i]) continue;
+            live[i] = 1;
+            queue.push_back(index_of(from));
+        }
+    }
+    return live;
+}
+
+// A push egg at c can never be pushed across the axis d: for every other direction, the cell
+// behind or the cell in front of it is a wall.
+bool held_sideways(IVec2 c, IVec2 d) {
+    for (IVec2 s : DIRECTIONS) {
+        if ((s.x == d.x && s.y == d.y) || (s.x == -d.x && s.y == -d.y)) continue;
+        if (!is_wall(add(c, s)) && !is_wall({c.x - s.x, c.y - s.y})) return false;
+    }
+    return true;
+}
+
+// Every cell around c but the two on the axis d is a wall.
+bool walled_corridor(IVec2 c, IVec2 d) {
+    for (IVec2 s : DIRECTIONS) {
+        if ((s.x == d.x && s.y == d.y) || (s.x == -d.x && s.y == -d.y)) continue;
+        if (!is_wall(add(c, s))) return false;
+    }
+    return true;
+}
+
+// Part 3 for the push egg at c moving along d: true when it is jammed for good.
+bool jammed(const Occupants& occupants, IVec2 c, IVec2 d) {
+    if (!held_sideways(c, d)) return false;
+    std::vector<uint8_t> corridor(CELLS, 0);
+    corridor[static_cast<size_t>(index_of(c))] = 1;
+    EntityKind front = EntityKind::PUSH_EGG;
+    IVec2 at = add(c, d);
+    for (;; at = add(at, d)) {
+        if (is_wall(at)) break;
+        const EntityKind kind = kind_at(occupants, at);
+        if (kind == EntityKind::EGG) break;
+        if (kind == EntityKind::HARD_EGG) {
+            if (front == EntityKind::BALL) return false; // the ball smashes it
+            break;
+        }
+        if (is_open_hole(at) || at == g->player.pos || !walled_corridor(at, d)) return false;
+        if (is_pushable(kind)) front = kind;
+        corridor[static_cast<size_t>(index_of(at))] = 1;
+    }
+    if (is_wall(at)) return true; // nothing passes a wall, nor stands behind the egg to pull
+    corridor[static_cast<size_t>(index_of(at))] = 1;
+    const Region region = player_region(occupants, corridor);
+    for (IVec2 s : DIRECTIONS) {
+        const IVec2 n = add(at, s);
+        if (on_grid(n) && region.in[static_cast<size_t>(index_of(n))]) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LostTrap lost_run_check(IVec2* cell) {
+    if (g->tiles.size() != static_cast<size_t>(CELLS)) return LostTrap::NONE;
+    const Occupants occupants = find_occupants();
+    const Region region = player_region(occupants, std::vector<uint8_t>(CELLS, 0));
+    for (const Entity& e : g->entities) {
+        if (!is_egg(e.kind)) continue;
+        *cell = e.pos;
+        if (!region.in[static_cast<size_t>(index_of(e.pos))]) return LostTrap::UNREACHABLE;
+        if (e.kind == EntityKind::HARD_EGG && region.balls == 0) return LostTrap::NO_BALL;
+    }
+    const std::vector<uint8_t> live = live_cells();
+    for (const Entity& e : g->entities) {
+        if (e.kind != EntityKind::PUSH_EGG) continue;
+        *cell = e.pos;
+        if (!live[static_cast<size_t>(index_of(e.pos))]) return LostTrap::DEAD_PUSH_EGG;
+        for (IVec2 d : DIRECTIONS) {
+            if (jammed(occupants, e.pos, d)) return LostTrap::JAMMED;
+        }
+    }
+    *cell = {-1, -1};
+    return LostTrap::NONE;
+}
+
+void lost_run_update() {
+    g->lost = lost_run_check(&g->lost_cell);
+}
+
+void draw_lost_run_panel() {
+    const char* why = nullptr;
+    switch (g->lost) {
+    case LostTrap::NONE:
+        return;
+    case LostTrap::UNREACHABLE:
+        why = "AN EGG CAN NO LONGER BE REACHED";
+        break;
+    case LostTrap::DEAD_PUSH_EGG:
+        why = "A PUSH EGG CAN NO LONGER REACH A HOLE";
+        break;
+    case LostTrap::JAMMED:
+        why = "A PUSH EGG IS JAMMED FOR GOOD";
+        break;
+    case LostTrap::NO_BALL:
+        why = "NO BALL CAN REACH A HARD EGG";
+        break;
+    }
+    Panel panel = counters_panel_style();
+    panel.v_align = VAlignment::BOTTOM;
+    text_panel(panel, scratch_format("THIS RUN IS LOST: %s\nZ undo   R restart", why));
+}
