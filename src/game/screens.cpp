@@ -5,8 +5,11 @@
 #include "context.h"
 #include "game_api.h"
 #include "game_state.h"
+#include "kept_run.h"
+#include "lost_run.h"
 #include "player_input.h"
 #include "text_panel.h"
+#include "undo_keys.h"
 #include "world_view.h"
 
 namespace {
@@ -55,17 +58,30 @@ void start_new_run() {
 }
 
 void update_main_menu() {
-    if (IsKeyPressed(KEY_ENTER) || IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) start_new_run();
+    if (IsKeyPressed(KEY_ENTER) || IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
+        start_new_run();
+    } else {
+        continue_kept_run();
+    }
     if (IsKeyPressed(KEY_ESCAPE)) g->run = false;
 
     BeginDrawing();
     draw_background(g->main_menu_bg);
+    if (g->run_kept) {
+        BeginMode2D(screen_camera());
+        draw_kept_run_panel();
+        EndMode2D();
+    }
     EndDrawing();
 }
 
 void update_playing() {
     if (g->eggs_destroyed == g->eggs_total) g->screen = Screen::END_SCREEN;
-    if (IsKeyPressed(KEY_ESCAPE)) g->screen = Screen::MAIN_MENU;
+    if (IsKeyPressed(KEY_ESCAPE)) {
+        g->screen = Screen::MAIN_MENU;
+        keep_run();
+    }
+    update_undo_keys();
     update_player_input();
 
     BeginDrawing();
@@ -75,6 +91,7 @@ void update_playing() {
     EndMode2D();
     BeginMode2D(screen_camera());
     draw_playing_counters();
+    draw_lost_run_panel();
     EndMode2D();
     EndDrawing();
 }

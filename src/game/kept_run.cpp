@@ -1,0 +1,30 @@
+// kept_run.cpp - continuing a run from the main menu.
+//
+// Escape leaves the record as it is, so the run it holds is the kept run: continuing just goes
+// back to the playing screen. A new run from the menu replaces the record and with it the kept
+// run, as it always did; so nothing needs copying, and the kept run ends exactly when a new one
+// starts.
+#include "kept_run.h"
+
+#include "context.h"
+#include "game_state.h"
+#include "text_panel.h"
+
+void keep_run() {
+    g->run_kept = g->eggs_destroyed != g->eggs_total;
+}
+
+bool continue_kept_run() {
+    if (!g->run_kept || !IsKeyPressed(KEY_C)) return false;
+    g->run_kept = false;
+    g->screen = Screen::PLAYING;
+    return true;
+}
+
+void draw_kept_run_panel() {
+    if (!g->run_kept) return;
+    Panel panel = counters_panel_style();
+    panel.v_align = VAlignment::BOTTOM;
+    text_panel(panel,
+               scratch_format("C  CONTINUE\n%d EGGS LEFT", g->eggs_total - g->eggs_destroyed));
+}

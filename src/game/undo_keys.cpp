@@ -1,0 +1,55 @@
+// undo_keys.cpp - undo, redo and restart from the keyboard, with the lost-run verdict kept up to
+// date after each.
+//
+// The repeat timer works as the step timer does: it counts up to STEP_INTERVAL and stays there,
+// a press finds it full and acts at once, and a held key acts again each time it fills.
+#include "undo_keys.h"
+
+#include <algorithm>
+
+#include "game_state.h"
+#include "lost_run.h"
+#include "run_history.h"
+
+namespace {
+
+enum class HistoryKey {
+    NONE,
+    UNDO,
+    REDO,
+};
+
+bool shift_down() {
+    return IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT);
+}
+
+// Redo wins when both are held: Shift+Z holds Z too.
+HistoryKey held_key() {
+    if (IsKeyDown(KEY_Y) || (IsKeyDown(KEY_Z) && shift_down())) return HistoryKey::REDO;
+    if (IsKeyDown(KEY_Z) || IsKeyDown(KEY_BACKSPACE)) return HistoryKey::UNDO;
+    return HistoryKey::NONE;
+}
+
+bool history_key_pressed() {
+    return IsKeyPressed(KEY_Z) || IsKeyPressed(KEY_BACKSPACE) || IsKeyPressed(KEY_Y);
+}
+
+} // namespace
+
+void update_undo_keys() {
+    if (IsKeyPressed(KEY_R)) {
+        history_restart();
+        lost_run_update();
+    }
+    const HistoryKey key = held_key();
+    if (key == HistoryKey::NONE) {
+        g->history_key_timer = STEP_INTERVAL;
+        return;
+    }
+    g->history_key_timer = std::min(g->history_key_timer + GetFrameTime(), STEP_INTERVAL);
+    if (history_key_pressed()) g->history_key_timer = STEP_INTERVAL;
+    if (g->history_key_timer != STEP_INTERVAL) return;
+    g->history_key_timer = 0.0f;
+    const bool changed = key == HistoryKey::UNDO ? history_undo() : history_redo();
+    if (changed) lost_run_update();
+}
