@@ -15,12 +15,12 @@
 //    cell from which some pushes could still bring an egg to a hole; a push egg anywhere else
 //    stays in play for good.
 // 3. Jammed in a corridor: a push egg that cannot move sideways, in front of a straight one-cell
-//    corridor (every cell beside it is wall) that ends at something it can never pass (a wall, a
-//    plain egg, a hard egg in front of a push egg), with no open hole on the way and every entity
-//    on the way a push egg or ball. It can move only further along; coming back would need the
-//    player on the corridor's far side, which is reachable only past the blocker. So when the
-//    player's region, with the corridor and its blocker taken out, touches no cell beside the
-//    blocker, the blocker stays for good, and so do the egg and every egg in the corridor.
+//    corridor (every cell beside it is wall) with no open hole on it and only push eggs and balls
+//    standing in it. The egg can move only further along; coming back would need the player in
+//    front of it, and the corridor's cells are entered only along it. It is jammed for good when
+//    the corridor ends at a wall; or at a plain egg, or a hard egg with a push egg before it, that
+//    the player's region with the corridor and the blocker taken out touches nowhere (so the
+//    blocker stays for good); or opens onto a dead cell that this region does not reach.
 #include "lost_run.h"
 
 #include <vector>
@@ -220,29 +220,38 @@ bool walled_corridor(IVec2 c, IVec2 d) {
 }
 
 // Part 3 for the push egg at c moving along d: true when it is jammed for good.
-bool jammed(const Occupants& occupants, IVec2 c, IVec2 d) {
+bool jammed(const Occupants& occupants, const std::vector<uint8_t>& live, IVec2 c, IVec2 d) {
     if (!held_sideways(c, d)) return false;
     std::vector<uint8_t> corridor(CELLS, 0);
     corridor[static_cast<size_t>(index_of(c))] = 1;
-    EntityKind front = EntityKind::PUSH_EGG;
-    IVec2 at = add(c, d);
-    for (;; at = add(at, d)) {
-        if (is_wall(at)) break;
-        const EntityKind kind = kind_at(occupants, at);
+    EntityKind front = EntityKind::PUSH_EGG; // the pushable nearest the corridor's end
+    IVec2 end = add(c, d);
+    for (;; end = add(end, d)) {
+        if (is_wall(end)) return true; // and nobody can stand behind the egg to pull
+        const EntityKind kind = kind_at(occupants, end);
         if (kind == EntityKind::EGG) break;
         if (kind == EntityKind::HARD_EGG) {
             if (front == EntityKind::BALL) return false; // the ball smashes it
             break;
         }
-        if (is_open_hole(at) || at == g->player.pos || !walled_corridor(at, d)) return false;
+        if (is_open_hole(end) || end == g->player.pos) return false;
+        if (!walled_corridor(end, d)) break;
         if (is_pushable(kind)) front = kind;
-        corridor[static_cast<size_t>(index_of(at))] = 1;
+        corridor[static_cast<size_t>(index_of(end))] = 1;
     }
-    if (is_wall(at)) return true; // nothing passes a wall, nor stands behind the egg to pull
-    corridor[static_cast<size_t>(index_of(at))] = 1;
+    const EntityKind at_end = kind_at(occupants, end);
+    if (at_end == EntityKind::NONE) {
+        // The corridor opens out. Past its end the egg is lost only where it is dead anyway,
+        // and only while the player cannot come round to the end and push it back.
+        if (live[static_cast<size_t>(index_of(end))]) return false;
+        return !player_region(occupants, corridor).in[static_cast<size_t>(index_of(end))];
+    }
+    if (is_pushable(at_end)) return false;
+    // A plain or hard egg blocks the corridor for as long as nobody reaches a cell beside it.
+    corridor[static_cast<size_t>(index_of(end))] = 1;
     const Region region = player_region(occupants, corridor);
     for (IVec2 s : DIRECTIONS) {
-        const IVec2 n = add(at, s);
+        const IVec2 n = add(end, s);
         if (on_grid(n) && region.in[static_cast<size_t>(index_of(n))]) return false;
     }
     return true;
@@ -255,10 +264,13 @@ LostTrap lost_run_check(IVec2* cell) {
     const Occupants occupants = find_occupants();
     const Region region = player_region(occupants, std::vector<uint8_t>(CELLS, 0));
     for (const Entity& e : g->entities) {
-        if (!is_egg(e.kind)) continue;
         *cell = e.pos;
-        if (!region.in[static_cast<size_t>(index_of(e.pos))]) return LostTrap::UNREACHABLE;
         if (e.kind == EntityKind::HARD_EGG && region.balls == 0) return LostTrap::NO_BALL;
+    }
+    for (const Entity& e : g->entities) {
+        *cell = e.pos;
+        if (is_egg(e.kind) && !region.in[static_cast<size_t>(index_of(e.pos))])
+            return LostTrap::UNREACHABLE;
     }
     const std::vector<uint8_t> live = live_cells();
     for (const Entity& e : g->entities) {
@@ -266,7 +278,7 @@ LostTrap lost_run_check(IVec2* cell) {
         *cell = e.pos;
         if (!live[static_cast<size_t>(index_of(e.pos))]) return LostTrap::DEAD_PUSH_EGG;
         for (IVec2 d : DIRECTIONS) {
-            if (jammed(occupants, e.pos, d)) return LostTrap::JAMMED;
+            if (jammed(occupants, live, e.pos, d)) return LostTrap::JAMMED;
         }
     }
     *cell = {-1, -1};

@@ -1,0 +1,163 @@
+// The lost-run check: never "lost" while the run can be finished (every step of the committed
+// solution), and "lost" in small worlds built after each trap of the level that ships.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fixture_world.h"
+#include "game_state.h"
+#include "level.h"
+#include "lost_run.h"
+#include "rules.h"
+
+namespace {
+
+struct TrapCase {
+    const char* name;
+    Picture picture; // walled all round: the open ground outside a picture would join everything
+    LostTrap want;
+};
+
+const TrapCase TRAP_CASES[] = {
+    // A fifth egg pushed through the filled gate into the one-cell corridor, where a plain egg
+    // blocks it and the player, behind it, can never reach the plain egg's far side.
+    {"egg jammed against a plain egg in a corridor",
+     {"############", "#..#########", "#..F@p..e._#", "#..#########", "############"},
+     LostTrap::JAMMED},
+    // The same with the player further back and a chain: pushing the row does not help.
+    {"chain jammed against a plain egg in a corridor",
+     {"#############", "#...#########", "#@..pp.e.._##", "#...#####..e#", "#############"},
+     LostTrap::JAMMED},
+    // An island egg rolled over the bridge into a corridor that opens onto a dead corner, where
+    // the player cannot come round to push it back.
+    {"egg over the bridge into a corridor that opens onto a dead corner",
+     {"#############", "#______######", "#_...@Fp..###", "#______###.e#", "#############"},
+     LostTrap::JAMMED},
+    // The fourth egg of the lawn went into the moat: three are left and the gate takes four.
+    {"too few eggs left for the gate",
+     {"###########", "#......#..#", "#.p..p.#..#", "#@....._.e#", "#..p...#..#", "#......#..#",
+      "###########"},
+     LostTrap::UNREACHABLE},
+    // Two eggs went into the corner pit: the three left cannot fill the gate.
+    {"two eggs in the corner pit",
+     {"###########", "#2.....#..#", "#.p..p.#..#", "#@....._.e#", "#..p...#..#", "#......#..#",
+      "###########"},
+     LostTrap::UNREACHABLE},
+    // The stepping stones' ball dropped into a side hole: the hard eggs stay for good.
+    {"ball lost beside the stepping stones",
+     {"##########", "#__O__####", "#h_h_h.p@#", "#_____####", "##########"},
+     LostTrap::NO_BALL},
+    // A push egg pushed into a corner: no push ever moves it again.
+    {"push egg in a corner", {"#######", "#p...##", "#..@._#", "#######"}, LostTrap::DEAD_PUSH_EGG},
+    // A push egg against a wall can only slide along it, and no hole lies along that wall.
+    {"push egg along a wall with no hole",
+     {"########", "#..p...#", "#..@...#", "#.....##", "#....._#", "########"},
+     LostTrap::DEAD_PUSH_EGG},
+};
+
+// Runs that can still be finished, each close to one of the traps above.
+const TrapCase OPEN_CASES[] = {
+    {"row of push eggs before a hole", {"#########", "#@ppp.._#", "#########"}, LostTrap::NONE},
+    {"corridor egg whose blocker the player can reach from the far side",
+     {"############", "#..........#", "#..#######.#", "#..F@p..e._#", "#..#########",
+      "############"},
+     LostTrap::NONE},
+    {"corridor egg that can still be pushed to the corridor's open end",
+     {"#############", "#______######", "#_...@Fp..__#", "#______###.e#", "#############"},
+     LostTrap::NONE},
+    {"four eggs left for the gate",
+     {"###########", "#......#..#", "#.p..p.#..#", "#@....._.e#", "#..p.p.#..#", "#......#..#",
+      "###########"},
+     LostTrap::NONE},
+    {"a ball and two eggs fill the gate",
+     {"###########", "#......#..#", "#.p..p.#..#", "#@....._.e#", "#..b...#..#", "#......#..#",
+      "###########"},
+     LostTrap::NONE},
+    {"the ball still stands before the stepping stones",
+     {"###########", "#__O__#####", "#h_h_hbp@.#", "#_____#####", "###########"},
+     LostTrap::NONE},
+    {"a hard egg smashed by the ball opens the way to the egg behind the moat",
+     {"#########", "#.......#", "#@.b.h__#", "#.....#e#", "#########"},
+     LostTrap::NONE},
+    {"a push egg that slides along a wall to a hole",
+     {"#########", "#..p..__#", "#..@....#", "#########"},
+     LostTrap::NONE},
+};
+
+std::string case_name(const ::testing::TestParamInfo<TrapCase>& param_info) {
+    std::string name = param_info.param.name;
+    for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+class LostRunTrap : public ::testing::TestWithParam<TrapCase> {};
+
+TEST_P(LostRunTrap, VerdictMatches) {
+    const TrapCase& c = GetParam();
+    GameMemory record;
+    fixture_world_load(record, c.picture, {20, 20});
+    IVec2 cell{-1, -1};
+    EXPECT_EQ(lost_run_check(&cell), c.want);
+    if (c.want != LostTrap::NONE) {
+        ASSERT_NE(fixture_entity_at(cell), nullptr) << "the verdict names no entity's cell";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lost, LostRunTrap, ::testing::ValuesIn(TRAP_CASES), case_name);
+INSTANTIATE_TEST_SUITE_P(NotLost, LostRunTrap, ::testing::ValuesIn(OPEN_CASES), case_name);
+
+// The verdict is stored after the push that makes the run lost, and not before it.
+TEST(LostRun, UpdateStoresTheVerdictOfTheWorldAsItStands) {
+    GameMemory record;
+    fixture_world_load(record, {"#######", "#.....#", "#..p.##", "#..@._#", "#######"}, {20, 20});
+    lost_run_update();
+    EXPECT_EQ(g->lost, LostTrap::NONE);
+    move_entity_ivec2(g->player, {0, -1}); // pushes the egg against the top wall
+    ASSERT_EQ(g->entities[0].pos, (IVec2{23, 21}));
+    lost_run_update();
+    EXPECT_EQ(g->lost, LostTrap::DEAD_PUSH_EGG);
+    EXPECT_EQ(g->lost_cell, (IVec2{23, 21}));
+}
+
+// The check must never call the shipped level lost while the solution still finishes it.
+TEST(LostRun, NeverLostAlongTheCommittedSolution) {
+    std::ifstream file(GAME_SOURCE_DIR "/data/level/solution.txt");
+    ASSERT_TRUE(file.good());
+    std::vector<IVec2> steps;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind("#", 0) == 0) continue;
+        for (char ch : line) {
+            const IVec2 step = ch == 'U'   ? IVec2{0, -1}
+                               : ch == 'D' ? IVec2{0, 1}
+                               : ch == 'L' ? IVec2{-1, 0}
+                               : ch == 'R' ? IVec2{1, 0}
+                               : ch == '7' ? IVec2{-1, -1}
+                               : ch == '9' ? IVec2{1, -1}
+                               : ch == '1' ? IVec2{-1, 1}
+                               : ch == '3' ? IVec2{1, 1}
+                                           : IVec2{0, 0};
+            if (step.x != 0 || step.y != 0) steps.push_back(step);
+        }
+    }
+    ASSERT_GT(steps.size(), 1000u);
+
+    GameMemory record{};
+    g = &record;
+    level_build_builtin();
+    IVec2 cell{};
+    ASSERT_EQ(lost_run_check(&cell), LostTrap::NONE) << "the fresh level";
+    for (size_t i = 0; i < steps.size(); ++i) {
+        g->steps += 1;
+        move_entity_ivec2(g->player, steps[i]);
+        const LostTrap verdict = lost_run_check(&cell);
+        ASSERT_EQ(verdict, LostTrap::NONE) << "step " << i + 1 << " called lost for the entity at "
+                                           << ::testing::PrintToString(cell);
+    }
+    EXPECT_EQ(g->eggs_destroyed, g->eggs_total);
+}
+
+} // namespace
