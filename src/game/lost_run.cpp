@@ -265,7 +265,9 @@ LostTrap lost_run_check(IVec2* cell) {
     const Region region = player_region(occupants, std::vector<uint8_t>(CELLS, 0));
     for (const Entity& e : g->entities) {
         *cell = e.pos;
-        if (e.kind == EntityKind::HARD_EGG && region.balls == 0) return LostTrap::NO_BALL;
+        if (e.kind == EntityKind::HARD_EGG && region.balls == 0 &&
+            region.in[static_cast<size_t>(index_of(e.pos))])
+            return LostTrap::NO_BALL;
     }
     for (const Entity& e : g->entities) {
         *cell = e.pos;

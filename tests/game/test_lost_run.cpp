@@ -122,42 +122,126 @@ TEST(LostRun, UpdateStoresTheVerdictOfTheWorldAsItStands) {
     EXPECT_EQ(g->lost_cell, (IVec2{23, 21}));
 }
 
-// The check must never call the shipped level lost while the solution still finishes it.
-TEST(LostRun, NeverLostAlongTheCommittedSolution) {
+IVec2 step_for(char ch) {
+    switch (ch) {
+    case 'U':
+        return {0, -1};
+    case 'D':
+        return {0, 1};
+    case 'L':
+        return {-1, 0};
+    case 'R':
+        return {1, 0};
+    case '7':
+        return {-1, -1};
+    case '9':
+        return {1, -1};
+    case '1':
+        return {-1, 1};
+    case '3':
+        return {1, 1};
+    default:
+        return {0, 0};
+    }
+}
+
+std::vector<IVec2> solution_steps() {
     std::ifstream file(GAME_SOURCE_DIR "/data/level/solution.txt");
-    ASSERT_TRUE(file.good());
+    EXPECT_TRUE(file.good());
     std::vector<IVec2> steps;
     std::string line;
     while (std::getline(file, line)) {
         if (line.rfind("#", 0) == 0) continue;
         for (char ch : line) {
-            const IVec2 step = ch == 'U'   ? IVec2{0, -1}
-                               : ch == 'D' ? IVec2{0, 1}
-                               : ch == 'L' ? IVec2{-1, 0}
-                               : ch == 'R' ? IVec2{1, 0}
-                               : ch == '7' ? IVec2{-1, -1}
-                               : ch == '9' ? IVec2{1, -1}
-                               : ch == '1' ? IVec2{-1, 1}
-                               : ch == '3' ? IVec2{1, 1}
-                                           : IVec2{0, 0};
+            const IVec2 step = step_for(ch);
             if (step.x != 0 || step.y != 0) steps.push_back(step);
         }
     }
-    ASSERT_GT(steps.size(), 1000u);
+    return steps;
+}
 
+void take(IVec2 step) {
+    g->steps += 1;
+    move_entity_ivec2(g->player, step);
+}
+
+// The check must never call the shipped level lost while the solution still finishes it.
+TEST(LostRun, NeverLostAlongTheCommittedSolution) {
+    const std::vector<IVec2> steps = solution_steps();
+    ASSERT_GT(steps.size(), 1000u);
     GameMemory record{};
     g = &record;
     level_build_builtin();
     IVec2 cell{};
     ASSERT_EQ(lost_run_check(&cell), LostTrap::NONE) << "the fresh level";
     for (size_t i = 0; i < steps.size(); ++i) {
-        g->steps += 1;
-        move_entity_ivec2(g->player, steps[i]);
+        take(steps[i]);
         const LostTrap verdict = lost_run_check(&cell);
         ASSERT_EQ(verdict, LostTrap::NONE) << "step " << i + 1 << " called lost for the entity at "
                                            << ::testing::PrintToString(cell);
     }
     EXPECT_EQ(g->eggs_destroyed, g->eggs_total);
 }
+
+// The traps of the shipped level, walked into from the committed solution: the solution's first
+// `prefix` steps, then `moves`. The check stays quiet up to the move at `lost_from` and tells the
+// run lost from there on.
+struct LevelTrap {
+    const char* name;
+    size_t prefix;
+    const char* moves;
+    size_t lost_from;
+    LostTrap want;
+};
+
+const LevelTrap LEVEL_TRAPS[] = {
+    // With the gate filled, a fifth lawn egg pushed through it into the corridor, which a plain
+    // egg blocks: lost as the egg enters the corridor.
+    {"fifth lawn egg through the gate", 237, "DDRRRRUULURRRRRRRR", 13, LostTrap::JAMMED},
+    // Four lawn eggs into the moat before the gate is filled: three are left for it.
+    {"fourth lawn egg into the moat", 168, "LLLLLLDDDLLLRR3LLLDR3DLLRRR39LLLLL", 33,
+     LostTrap::UNREACHABLE},
+    // Two comb eggs into the corner pit: three are left for the gate.
+    {"two comb eggs in the corner pit", 421,
+     "R3DDDDDDDDDD1LLL7DDUUUUUUUUUUUUURRRR3DDDDDDDD1LLL7DDDD", 53, LostTrap::UNREACHABLE},
+    // After the first hard egg, the ball pushed diagonally into a side hole.
+    {"stepping stones' ball into a side hole", 718, "LLL17", 4, LostTrap::NO_BALL},
+    // An island egg rolled over the bridge and along the corridor. NOTE: it is lost as soon as
+    // it passes the chambers, but the check proves it only on the last cell before the corner.
+    {"island egg over the bridge", 903, "U7LLLLLLL79D1RRRRRRRRRRRRRR", 25, LostTrap::JAMMED},
+};
+
+class LostRunLevelTrap : public ::testing::TestWithParam<LevelTrap> {};
+
+TEST_P(LostRunLevelTrap, ToldFromTheMoveThatMakesIt) {
+    const LevelTrap& trap = GetParam();
+    const std::vector<IVec2> steps = solution_steps();
+    GameMemory record{};
+    g = &record;
+    level_build_builtin();
+    for (size_t i = 0; i < trap.prefix; ++i)
+        take(steps[i]);
+    const std::string moves = trap.moves;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        take(step_for(moves[i]));
+        IVec2 cell{};
+        const LostTrap verdict = lost_run_check(&cell);
+        if (i < trap.lost_from) {
+            ASSERT_EQ(verdict, LostTrap::NONE) << "move " << i << " '" << moves[i] << "'";
+        } else if (i == trap.lost_from) {
+            ASSERT_EQ(verdict, trap.want) << "move " << i << " '" << moves[i] << "'";
+        } else {
+            ASSERT_NE(verdict, LostTrap::NONE) << "move " << i << " '" << moves[i] << "'";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Level, LostRunLevelTrap, ::testing::ValuesIn(LEVEL_TRAPS),
+                         [](const ::testing::TestParamInfo<LevelTrap>& param_info) {
+                             std::string name = param_info.param.name;
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 } // namespace
