@@ -23,7 +23,9 @@ bool continue_kept_run() {
 
 void draw_kept_run_panel() {
     if (!g->run_kept) return;
+    // NOTE: the bottom right corner, where the menu picture leaves room under its own text.
     Panel panel = counters_panel_style();
+    panel.h_align = HAlignment::RIGHT;
     panel.v_align = VAlignment::BOTTOM;
     text_panel(panel,
                scratch_format("C  CONTINUE\n%d EGGS LEFT", g->eggs_total - g->eggs_destroyed));

@@ -28,14 +28,17 @@ class UndoKeys : public ::testing::Test {
         ASSERT_EQ(g->steps, before + 1);
     }
 
-    // The colour of the pixel at the bottom edge of the window's centre line in the last frame:
-    // the outline of a bottom panel when one is drawn.
-    static Color bottom_centre() {
+    // The colour of a pixel in the last frame, counted from the bottom edge: the outline of a
+    // bottom panel when one is drawn there.
+    static Color from_bottom(int x_from_right, bool centre) {
         Image shot = host_capture();
-        const Color c = GetImageColor(shot, shot.width / 2, shot.height - 2);
+        const int x = centre ? shot.width / 2 : shot.width - 1 - x_from_right;
+        const Color c = GetImageColor(shot, x, shot.height - 2);
         UnloadImage(shot);
         return c;
     }
+    static Color bottom_centre() { return from_bottom(0, true); }
+    static Color bottom_right() { return from_bottom(1, false); }
 
     IVec2 start_{};
 };
@@ -69,7 +72,7 @@ TEST_F(UndoKeys, StepUndoRedoRestartUndoEscapeContinue) {
     ASSERT_EQ(g->screen, Screen::MAIN_MENU);
     EXPECT_TRUE(g->run_kept);
     host_frame();
-    EXPECT_TRUE(same(bottom_centre(), PANEL_OUTLINE)) << "the menu names C while a run is kept";
+    EXPECT_TRUE(same(bottom_right(), PANEL_OUTLINE)) << "the menu names C while a run is kept";
     host_tap(KEY_C);
     EXPECT_EQ(g->screen, Screen::PLAYING);
     EXPECT_EQ(g->player.pos, stepped);
@@ -94,7 +97,7 @@ TEST_F(UndoKeys, MenuShowsNoHintWithoutAKeptRun) {
     host_tap(KEY_ENTER); // a new run: nothing kept now
     g->screen = Screen::MAIN_MENU;
     host_frame();
-    EXPECT_FALSE(same(bottom_centre(), PANEL_OUTLINE));
+    EXPECT_FALSE(same(bottom_right(), PANEL_OUTLINE));
     host_tap(KEY_C);
     EXPECT_EQ(g->screen, Screen::MAIN_MENU) << "C does nothing without a kept run";
 }
