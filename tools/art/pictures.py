@@ -13,7 +13,8 @@ from canvas import BACKDROP, PAL, canvas, draw_text, over, text_width
 
 WIDTH, HEIGHT = 320, 180
 # Where the end screen's counters panel lies, with a margin: kept free of content.
-PANEL_AREA = (112, 0, 208, 26)  # x0, y0, x1, y1
+# At 640 x 360 the panel covers the top 34 rows of the picture: the title starts below it.
+PANEL_AREA = (112, 0, 208, 36)  # x0, y0, x1, y1
 
 # 4 x 4 ordered dither, for smooth bands with few colours.
 BAYER = np.array([[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]) / 16.0
@@ -66,7 +67,7 @@ def title(c, x, y):
 def legend(c, sheet, cell, centre_x, top, lines):
     """One entry of the menu's legend: a sprite from the sheet and two short lines under it."""
     x, y = cell
-    over(c, sheet[y : y + 32, x : x + 32], centre_x - 16, top - 5)
+    over(c, sheet[y : y + 32, x : x + 32], centre_x - 16, top - 2)
     for i, (text, colour) in enumerate(lines):
         draw_text(c, text, centre_x - text_width(text) // 2, top + 19 + 10 * i, colour,
                   shadow=PAL["night"])
@@ -90,18 +91,23 @@ def main_menu(sheet):
 
     white, ice, steel = PAL["white"], PAL["ice"], PAL["steel"]
     # Each side column is at most 68 pixels wide, so it falls wholly outside a square view.
-    legend(c, sheet, (0, 96), 35, 56, [("Walk into", white), ("to break it", white)])
-    legend(c, sheet, (32, 96), 35, 98, [("Push into", ice), ("a hole", ice)])
-    legend(c, sheet, (32, 64), 285, 56, [("Push balls", ice), ("into holes", ice)])
-    legend(c, sheet, (64, 96), 285, 98, [("Only a ball", steel), ("breaks it", steel)])
+    legend(c, sheet, (0, 96), 35, 48, [("Walk into it", white), ("to break it", white)])
+    legend(c, sheet, (32, 96), 35, 86, [("4 push eggs", ice), ("fill a hole", ice)])
+    legend(c, sheet, (64, 96), 285, 48, [("Only a ball", steel), ("breaks it", steel)])
+    legend(c, sheet, (32, 64), 285, 86, [("Or a ball", ice), ("and an egg", ice)])
 
-    c[141:180, :] = PAL["night"]
-    c[141, :] = PAL["indigo"]
+    c[124:180, :] = PAL["night"]
+    c[124, :] = PAL["indigo"]
     key, word = PAL["yellow"], PAL["white"]
-    rich_line(c, [("ENTER ", key), ("or ", word), ("CLICK ", key), ("to start", word)], 146)
+    rich_line(c, [("ENTER ", key), ("or ", word), ("CLICK ", key), ("start", word),
+                  (", ", word), ("C ", key), ("continue", word)], 128)
     rich_line(c, [("ARROWS", key), (", ", word), ("WASD ", key), ("or ", word),
-                  ("MOUSE ", key), ("to walk", word)], 157)
-    rich_line(c, [("ESCAPE ", key), ("to go back or quit", word)], 168)
+                  ("MOUSE ", key), ("to walk", word)], 138)
+    rich_line(c, [("two keys at once", key), (": diagonal", word)], 148)
+    rich_line(c, [("Z ", key), ("or ", word), ("BACKSPACE ", key), ("undo", word), (", ", word),
+                  ("Y ", key), ("redo", word)], 158)
+    rich_line(c, [("R ", key), ("restart", word), (", ", word), ("M ", key), ("map", word),
+                  (", ", word), ("ESCAPE ", key), ("quit", word)], 168)
     return c
 
 
@@ -129,11 +135,11 @@ def end_screen(sheet):
         "R Fx g@ F",
         "R g F gf",
     ]
-    over(c, diorama(sheet, rows, "DOWN"), 60, 56)
+    over(c, diorama(sheet, rows, "DOWN"), 60, 62)
 
     x = (WIDTH - text_width("WELL DONE!", 3, bold=True)) // 2
-    draw_text(c, "WELL DONE!", x, 30, egg_shade, scale=3, outline_color=PAL["night"], bold=True)
-    centred_text(c, "Every egg is broken.", 58, PAL["white"], shadow=PAL["night"])
+    draw_text(c, "WELL DONE!", x, 40, egg_shade, scale=3, outline_color=PAL["night"], bold=True)
+    centred_text(c, "Every egg is broken.", 66, PAL["white"], shadow=PAL["night"])
 
     c[152:180, :] = PAL["night"]
     c[152, :] = PAL["indigo"]

@@ -101,6 +101,10 @@ def side_faces(s, left, right, seed, strata=(5, 11)):
             paint(s, line & (n > 0.2), PAL[dark])
         paint(s, mask & (DEPTH == 15), PAL[dark])
         paint(s, mask & (DEPTH == 0), PAL[light])  # the rim catches some light
+    # Deeper down the faces fall into the dark, so an open hole reads as a pit to fill and
+    # not as the edge of the world.
+    for depth in range(4, 16):
+        blend(s, SIDES & (DEPTH == depth), (24, 20, 37, 14 * (depth - 3)))
 
 
 def ground_block(kind, seed):
@@ -167,15 +171,24 @@ def grass_block(seed):
 
 
 def wall_overlay():
-    """Drawn over a raised block, so walls never pass for ground: a lighter top with a bevel
-    (lit upper rim, dark lower rim) that shows on every block of a wall, and sides in shadow."""
+    """Drawn over a raised block, so walls never pass for ground whatever their kind: the top
+    turns into a dark cap of dressed blocks (a coarse brick pattern floors never have), with a
+    lit upper rim and a dark lower rim, and the sides fall into shadow."""
     s = canvas(SIZE, SIZE)
-    blend(s, TOP, (255, 255, 255, 40))
-    blend(s, UPPER_EDGE, (255, 255, 255, 120))
-    blend(s, LOWER_RIM, (34, 32, 52, 95))
-    blend(s, LOWER_EDGE, (255, 255, 255, 90))  # the front rim, seen where no wall covers it
-    blend(s, LEFT, (34, 32, 52, 80))
-    blend(s, RIGHT, (34, 32, 52, 140))
+    xs, ys = grid(SIZE, SIZE)
+    blend(s, TOP, (34, 32, 52, 120))
+    # Brick courses along the two grid directions: joints every 4 rows of the diamond's axes.
+    u = (xs - 16) / 2.0 + ys  # rises along one grid axis
+    v = -(xs - 16) / 2.0 + ys  # and along the other
+    joints = TOP & ~UPPER_EDGE & ((np.floor(u) % 8 == 0) | (np.floor(v) % 8 == 4))
+    blend(s, joints, (34, 32, 52, 150))
+    blocks = TOP & ~joints & ~UPPER_EDGE & (np.floor(u - 1) % 8 == 0)
+    blend(s, blocks, (255, 255, 255, 45))  # each block's lit edge
+    blend(s, UPPER_EDGE, (255, 255, 255, 80))
+    blend(s, LOWER_RIM, (34, 32, 52, 120))
+    blend(s, LOWER_EDGE, (255, 255, 255, 110))  # the front rim, seen where no wall covers it
+    blend(s, LEFT, (34, 32, 52, 90))
+    blend(s, RIGHT, (34, 32, 52, 150))
     corner = SIDES & (np.arange(SIZE) == 15)[np.newaxis, :]
     blend(s, corner, (255, 255, 255, 50))
     blend(s, SIDES & (DEPTH >= 14), (0, 0, 0, 110))
@@ -198,22 +211,27 @@ def shade_round(s, mask, base, light, shade, deep=None, cx=16.0, cy=12.0, r=6.0)
         paint(s, mask & ~shift(mask, -1, -1) & ((xs - cx) + (ys - cy) > r * 0.5), PAL[deep])
 
 
-def ground_shadow(s, cx=16.0, cy=19.0, rx=7.0, ry=2.5):
+# Where things standing on a cell touch the ground: the middle of its diamond. Standing there
+# (and not in front of it) keeps the player and the eggs in sight behind a wall in front.
+FOOT_ROW = 17
+
+
+def ground_shadow(s, cx=16.0, cy=FOOT_ROW - 1.0, rx=7.0, ry=2.5):
     blend(s, ellipse(SIZE, SIZE, cx, cy, rx, ry), (34, 32, 52, 110))
 
 
 def egg_sprite(base, light, shade, deep):
     s = canvas(SIZE, SIZE)
     ground_shadow(s)
-    shape = egg(SIZE, SIZE, 16.0, 20.0, 5.6, 7.6)
+    shape = egg(SIZE, SIZE, 16.0, FOOT_ROW, 5.6, 7.6)
     paint(s, outline(shape), PAL["night"])
-    shade_round(s, shape, base, light, shade, deep, cx=16.0, cy=13.0, r=6.5)
+    shade_round(s, shape, base, light, shade, deep, cx=16.0, cy=FOOT_ROW - 7.0, r=6.5)
     return s, shape
 
 
 def plain_egg():
     s, shape = egg_sprite("white", "white", "sand", None)
-    s[8, 13] = s[9, 13] = PAL["white"]
+    s[5, 13] = s[6, 13] = PAL["white"]
     return s
 
 
@@ -224,24 +242,29 @@ def push_egg():
     for dy, row in enumerate(arrow):
         for dx, c in enumerate(row):
             if c == "#":
-                s[11 + dy, 11 + dx] = PAL["blue"]
+                s[8 + dy, 11 + dx] = PAL["blue"]
     return s
 
 
 def hard_egg():
-    s, shape = egg_sprite("steel", "ice", "grey", "stone")
-    # Armour: a riveted band, a seam up to a top plate, and a few scratches.
+    """Armoured: dark steel in a heavy black outline with a red band of bright rivets, so it
+    stands out on grey rock as well as on sand, and never passes for a plain egg."""
+    s, shape = egg_sprite("grey", "steel", "stone", "stone_dark")
+    paint(s, outline(shape), PAL["black"])
+    paint(s, outline(shape) & shift(outline(shape), -1, -1) | shift(outline(shape), 1, 1) &
+          ~shape, PAL["black"])
     xs, ys = grid(SIZE, SIZE)
-    band = shape & ((ys > 13) & (ys < 16))
-    paint(s, band, PAL["stone"])
-    paint(s, band & (ys < 14.5), PAL["grey"])
+    top = FOOT_ROW - 7
+    band = shape & (ys > top) & (ys < top + 3)
+    paint(s, band, PAL["red"])
+    paint(s, band & (ys < top + 1.5), PAL["rose"])
     for x in (12, 16, 20):
-        if shape[14, x]:
-            s[14, x] = PAL["ice"]
-    paint(s, shape & (ys > 8) & (ys < 13) & (np.abs(xs - 16.5) < 0.6), PAL["grey"])
-    cap = shape & (ys < 8.2) & (ys > 7)
-    paint(s, cap, PAL["grey"])
-    for x, y in [(18, 10), (19, 11), (13, 17), (14, 18)]:
+        if shape[top + 1, x]:
+            s[top + 1, x] = PAL["yellow"]
+    paint(s, shape & (ys > top - 5) & (ys < top) & (np.abs(xs - 16.5) < 0.6), PAL["stone"])
+    cap = shape & (ys < top - 5.8) & (ys > top - 7)
+    paint(s, cap, PAL["steel"])
+    for x, y in [(18, top - 3), (19, top - 2), (13, top + 4), (14, top + 5)]:
         s[y, x] = PAL["stone_dark"]
     return s
 
@@ -275,7 +298,7 @@ def ball():
     the cells in front then cover its lower part, so it sits in the hole."""
     s = canvas(SIZE, SIZE)
     ground_shadow(s, rx=6.5)
-    draw_ball(s, 16.0, 13.0, 6.5)
+    draw_ball(s, 16.0, FOOT_ROW - 6.0, 6.5)
     return s
 
 
@@ -315,22 +338,30 @@ def eggs_in_pit(positions):
 
 
 def egg_full():
-    """A hole filled to the brim with eggs: walkable, and clearly made of eggs."""
+    """A hole filled to the brim: a flat paving of crushed shell, walkable like any floor and
+    never an egg standing up (no outline, no rounded shading)."""
     s = canvas(SIZE, SIZE)
     side_faces(s, ("umber", "plum", "dirt"), ("plum", "night", "umber"), seed=43)
-    # Egg ends showing in the sides near the top.
-    for x, y in [(4, 11), (9, 14), (22, 15), (27, 12), (14, 17)]:
-        s[y, x] = PAL["sand"]
-        s[y, x + 1] = PAL["white"]
-    paint(s, TOP, PAL["plum"])
-    # Nine eggs packed on the grid's own diagonals, drawn back to front, the rim cutting them.
-    for cx, bottom in sorted(((16 + 8 * (i - j), 7 + 4 * (i + j)) for i in range(3)
-                              for j in range(3)), key=lambda p: p[1]):
-        shape = egg(SIZE, SIZE, cx, bottom, 3.4, 4.4)
-        paint(s, outline(shape) & TOP, PAL["night"])
-        shade_round(s, shape & TOP, "white", "white", "sand", None, cx=cx, cy=bottom - 4.4,
-                    r=4.0)
+    # Shell pieces: the nearest of a few seed points, with the gaps between them dark.
+    rng = np.random.RandomState(44)
+    seeds = np.array([(rng.uniform(2, 30), rng.uniform(1, 15)) for _ in range(14)])
+    xs, ys = grid(SIZE, SIZE)
+    d = (xs[..., None] - seeds[:, 0]) ** 2 + ((ys[..., None] - seeds[:, 1]) * 2.0) ** 2
+    piece = np.argmin(d, axis=2)
+    gap = ((piece != shift_index(piece, 1, 0)) | (piece != shift_index(piece, 0, 1)))
+    paint(s, TOP, PAL["ice"])
+    paint(s, TOP & (piece % 3 == 0), PAL["white"])
+    paint(s, TOP & (piece % 3 == 1), PAL["sand"])
+    paint(s, TOP & shift(gap, 1, 1), PAL["steel"])  # each piece's shaded lower edge
+    paint(s, TOP & gap, PAL["sand_dark"])
+    paint(s, UPPER_EDGE, PAL["dirt"])
+    paint(s, LOWER_EDGE, PAL["umber"])
     return s
+
+
+def shift_index(a, dx, dy):
+    """An index array moved by (dx, dy), edges repeated."""
+    return np.roll(np.roll(a, dy, axis=0), dx, axis=1)
 
 
 # -- Decorations -------------------------------------------------------------------------------
@@ -344,13 +375,34 @@ def stamp(s, art, x, y, colours):
 
 
 def broken_egg():
+    """A big cracked shell lying open in a splash of yolk, outlined like the eggs themselves:
+    larger and bolder than any decoration, so it never passes for flowers."""
     s = canvas(SIZE, SIZE)
-    # Spilt yolk with two shell halves and a few chips around it, all flat on the ground.
-    stamp(s, [".yyyy.", "yywyyy", ".yyyy."], 14, 16, {"y": "yellow", "w": "white"})
-    half = ["w.w.w", "wwsww", ".sss."]
-    stamp(s, half, 8, 15, {"w": "white", "s": "sand"})
-    stamp(s, ["w.w", "wsw", ".s."], 20, 17, {"w": "white", "s": "sand"})
-    for x, y in [(15, 20), (21, 14), (12, 13), (24, 20)]:
+    yolk = ellipse(SIZE, SIZE, 17.0, 18.0, 9.0, 3.6)
+    paint(s, outline(yolk), PAL["orange"])
+    paint(s, yolk, PAL["yellow"])
+    paint(s, ellipse(SIZE, SIZE, 19.0, 18.0, 2.6, 1.4), PAL["orange"])
+    # The lower half of a shell, its broken rim jagged, lying a little tilted.
+    shell = [
+        "w.w..w.w",
+        "wwwwwwww",
+        "wwwwwwws",
+        ".wwwwss.",
+        "..ssss..",
+    ]
+    art = [row for row in shell]
+    stamp(s, art, 7, 13, {"w": "white", "s": "sand"})
+    mask = np.zeros((SIZE, SIZE), bool)
+    for dy, row in enumerate(art):
+        for dx, c in enumerate(row):
+            mask[13 + dy, 7 + dx] = c != "."
+    paint(s, outline(mask), PAL["night"])
+    # A loose piece of the top half, and chips.
+    stamp(s, [".w.", "wws"], 22, 13, {"w": "white", "s": "sand"})
+    piece = np.zeros((SIZE, SIZE), bool)
+    piece[13, 23] = piece[14, 22:25] = True
+    paint(s, outline(piece), PAL["night"])
+    for x, y in [(18, 12), (25, 20), (10, 20)]:
         s[y, x] = PAL["white"]
     return s
 
@@ -452,7 +504,7 @@ def player(art, mirror):
     s = canvas(SIZE, SIZE)
     ground_shadow(s, rx=6.0)
     rows = [row[::-1] if mirror else row for row in art]
-    top = 21 - len(rows)
+    top = FOOT_ROW + 1 - len(rows)
     stamp(s, rows, 10, top, PLAYER_COLOURS)
     return s
 
