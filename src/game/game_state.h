@@ -121,6 +121,9 @@ struct GameMemory {
     bool run_kept = false;                   // a run left by Escape, which C on the menu resumes
     LostTrap lost = LostTrap::NONE;          // why the run can no longer be finished, or NONE
     IVec2 lost_cell{-1, -1};                 // where the entity stands that makes it lost
+
+    // -- The level map (M or Tab on the playing screen) --
+    bool map_open = false; // the map covers the playing screen and holds the input
 };
 
 // The current record; null until the first game_init.

@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "kept_run.h"
 #include "lost_run.h"
+#include "map_view.h"
 #include "player_input.h"
 #include "text_panel.h"
 #include "undo_keys.h"
@@ -81,8 +82,11 @@ void update_playing() {
         g->screen = Screen::MAIN_MENU;
         keep_run();
     }
-    update_undo_keys();
-    update_player_input();
+    // The open map holds the input: no step, undo or redo until it is closed.
+    if (!update_map_input()) {
+        update_undo_keys();
+        update_player_input();
+    }
 
     BeginDrawing();
     ClearBackground(PLAYING_CLEAR);
@@ -92,6 +96,7 @@ void update_playing() {
     BeginMode2D(screen_camera());
     draw_playing_counters();
     draw_lost_run_panel();
+    if (g->map_open) draw_map();
     EndMode2D();
     EndDrawing();
 }

@@ -1,0 +1,211 @@
+// map_view.cpp - the whole level as a top-down map over the playing screen.
+//
+// Every cell is one square; runs of equal colour along a row are drawn as one rectangle, so a
+// full map costs a few thousand rectangles and not 16384. Drawing only reads the record.
+#include "map_view.h"
+
+#include <algorithm>
+
+#include "context.h"
+#include "text_panel.h"
+
+namespace {
+
+constexpr Color MAP_SHADE{24, 20, 37, 225}; // dims the world behind the map
+constexpr Color MAP_FRAME{80, 80, 80, 255};
+constexpr Color MAP_HOLE{8, 6, 14, 255};
+constexpr Color MAP_PLAYER{230, 40, 40, 255};
+constexpr Color MAP_EGG{255, 255, 255, 255};
+constexpr Color MAP_PUSH_EGG{99, 155, 255, 255};
+constexpr Color MAP_HARD_EGG{251, 242, 54, 255};
+constexpr Color MAP_BALL{118, 66, 138, 255};
+constexpr int MAP_MARGIN = 8;      // pixels kept free around the grid
+constexpr int HINT_HEIGHT = 48;    // room left at the bottom for the hint panel
+constexpr int FRAME_THICKNESS = 2; // outline around the grid
+
+bool same_color(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Ground colours, floor and wall, close to the world's own so the map reads as the same place.
+Color ground_color(Tile tile) {
+    const bool wall = tile.height == TileHeight::WALL;
+    switch (tile.kind) {
+    case TileKind::NONE:
+        return MAP_HOLE;
+    case TileKind::ROCK:
+        return wall ? Color{50, 52, 60, 255} : Color{125, 126, 126, 255};
+    case TileKind::DIRT:
+        return wall ? Color{69, 40, 60, 255} : Color{160, 104, 72, 255};
+    case TileKind::GRASS:
+        return wall ? Color{55, 80, 40, 255} : Color{106, 190, 48, 255};
+    case TileKind::SAND:
+        return wall ? Color{140, 100, 60, 255} : Color{238, 195, 154, 255};
+    case TileKind::EGG_FULL:
+        return wall ? Color{90, 86, 100, 255} : Color{214, 206, 190, 255};
+    // A hole with something in it: darker the emptier it is.
+    case TileKind::EGG_1:
+        return Color{70, 50, 70, 255};
+    case TileKind::EGG_2:
+        return Color{110, 80, 100, 255};
+    case TileKind::EGG_3:
+        return Color{150, 115, 130, 255};
+    case TileKind::BALL:
+        return Color{63, 63, 116, 255};
+    }
+    return MAP_HOLE;
+}
+
+Color entity_color(EntityKind kind) {
+    switch (kind) {
+    case EntityKind::EGG:
+        return MAP_EGG;
+    case EntityKind::PUSH_EGG:
+        return MAP_PUSH_EGG;
+    case EntityKind::HARD_EGG:
+        return MAP_HARD_EGG;
+    case EntityKind::BALL:
+        return MAP_BALL;
+    case EntityKind::NONE:
+    case EntityKind::PLAYER:
+        break;
+    }
+    return MAP_PLAYER;
+}
+
+// The entity of every cell, in per-frame scratch memory. Filled from the back of the list, so
+// the first entity in list order wins a cell, as the rules and the world view find it; a
+// destroyed entity keeps its slot and is skipped.
+using EntityIndex = const EntityKind*;
+
+EntityIndex index_entities() {
+    constexpr size_t CELLS = GRID_SIZE * GRID_SIZE;
+    auto* index = static_cast<EntityKind*>(scratch_allocator()->allocate(CELLS, 1));
+    std::fill(index, index + CELLS, EntityKind::NONE);
+    for (auto it = g->entities.rbegin(); it != g->entities.rend(); ++it) {
+        if (it->kind == EntityKind::NONE) continue;
+        if (it->pos.x < 0 || it->pos.y < 0 || it->pos.x >= GRID_SIZE || it->pos.y >= GRID_SIZE)
+            continue;
+        index[it->pos.y * GRID_SIZE + it->pos.x] = it->kind;
+    }
+    return index;
+}
+
+Color cell_color(EntityIndex index, IVec2 cell) {
+    if (cell == g->player.pos) return MAP_PLAYER;
+    const EntityKind kind = index[cell.y * GRID_SIZE + cell.x];
+    if (kind != EntityKind::NONE) return entity_color(kind);
+    return ground_color(tile_at(cell));
+}
+
+bool on_grid(IVec2 cell) {
+    return cell.x >= 0 && cell.y >= 0 && cell.x < GRID_SIZE && cell.y < GRID_SIZE;
+}
+
+constexpr Color NOT_SHOWN{0, 0, 0, 0};
+
+// One row of the shown part, equal neighbours merged into one rectangle.
+void draw_row(EntityIndex index, MapLayout layout, int y) {
+    const int top = layout.y + (y - layout.first.y) * layout.cell_size;
+    const int end = layout.first.x + layout.count.x;
+    auto color_at = [&](int x) {
+        return map_shows_cell({x, y}) ? cell_color(index, {x, y}) : NOT_SHOWN;
+    };
+    int run_start = layout.first.x;
+    Color run_color = color_at(run_start);
+    for (int x = run_start + 1; x <= end; ++x) {
+        const Color c = x < end ? color_at(x) : NOT_SHOWN;
+        if (x < end && same_color(c, run_color)) continue;
+        if (run_color.a != 0)
+            DrawRectangle(layout.x + (run_start - layout.first.x) * layout.cell_size, top,
+                          (x - run_start) * layout.cell_size, layout.cell_size, run_color);
+        run_start = x;
+        run_color = c;
+    }
+}
+
+// The player's cell drawn a little larger than a cell, so it is found at once.
+void draw_player_marker(MapLayout layout) {
+    const int grow = std::max(1, layout.cell_size / 2);
+    const int x = layout.x + (g->player.pos.x - layout.first.x) * layout.cell_size - grow;
+    const int y = layout.y + (g->player.pos.y - layout.first.y) * layout.cell_size - grow;
+    const int side = layout.cell_size + 2 * grow;
+    DrawRectangleLinesEx({static_cast<float>(x), static_cast<float>(y), static_cast<float>(side),
+                          static_cast<float>(side)},
+                         static_cast<float>(std::max(1, grow)), MAP_PLAYER);
+}
+
+void draw_hint() {
+    Panel hint = counters_panel_style();
+    hint.font_size = 16;
+    hint.v_align = VAlignment::BOTTOM;
+    text_panel(hint, "MAP - any key or click to close");
+}
+
+} // namespace
+
+bool map_shows_cell(IVec2 cell) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const IVec2 near{cell.x + dx, cell.y + dy};
+            if (on_grid(near) && tile_at(near).height != TileHeight::WALL) return true;
+        }
+    }
+    return false;
+}
+
+MapLayout map_layout(int screen_w, int screen_h) {
+    IVec2 low{GRID_SIZE, GRID_SIZE};
+    IVec2 high{-1, -1};
+    for (int y = 0; y < GRID_SIZE; ++y) {
+        for (int x = 0; x < GRID_SIZE; ++x) {
+            if (tile_at({x, y}).height == TileHeight::WALL) continue;
+            low = {std::min(low.x, x - 1), std::min(low.y, y - 1)};
+            high = {std::max(high.x, x + 1), std::max(high.y, y + 1)};
+        }
+    }
+    if (high.x < 0) return {{0, 0}, {0, 0}, screen_w / 2, screen_h / 2, 1}; // only walls
+    low = {std::max(low.x, 0), std::max(low.y, 0)};
+    high = {std::min(high.x, GRID_SIZE - 1), std::min(high.y, GRID_SIZE - 1)};
+    const IVec2 count{high.x - low.x + 1, high.y - low.y + 1};
+    const int room_w = screen_w - 2 * MAP_MARGIN;
+    const int room_h = screen_h - 2 * MAP_MARGIN - HINT_HEIGHT;
+    const int cell = std::max(1, std::min(room_w / count.x, room_h / count.y));
+    const int x = (screen_w - cell * count.x) / 2;
+    const int y = std::max(MAP_MARGIN, (screen_h - HINT_HEIGHT - cell * count.y) / 2);
+    return {low, count, x, y, cell};
+}
+
+Color map_cell_color(IVec2 cell) {
+    return cell_color(index_entities(), cell);
+}
+
+bool update_map_input() {
+    if (!g->map_open) {
+        if (!IsKeyPressed(KEY_M) && !IsKeyPressed(KEY_TAB)) return false;
+        g->map_open = true;
+        return true;
+    }
+    const bool key = GetKeyPressed() != 0;
+    if (key || IsMouseButtonPressed(MOUSE_BUTTON_LEFT) || IsMouseButtonPressed(MOUSE_BUTTON_RIGHT))
+        g->map_open = false;
+    return true;
+}
+
+void draw_map() {
+    const int w = GetScreenWidth();
+    const int h = GetScreenHeight();
+    DrawRectangle(0, 0, w, h, MAP_SHADE);
+    const MapLayout layout = map_layout(w, h);
+    const float w_px = static_cast<float>(layout.cell_size * layout.count.x);
+    const float h_px = static_cast<float>(layout.cell_size * layout.count.y);
+    DrawRectangleLinesEx({static_cast<float>(layout.x - FRAME_THICKNESS),
+                          static_cast<float>(layout.y - FRAME_THICKNESS),
+                          w_px + 2 * FRAME_THICKNESS, h_px + 2 * FRAME_THICKNESS},
+                         FRAME_THICKNESS, MAP_FRAME);
+    const EntityIndex index = index_entities();
+    for (int y = layout.first.y; y < layout.first.y + layout.count.y; ++y)
+        draw_row(index, layout, y);
+    draw_player_marker(layout);
+    draw_hint();
+}
