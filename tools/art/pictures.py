@@ -20,9 +20,9 @@ PANEL_AREA = (112, 0, 208, 36)  # x0, y0, x1, y1
 BAYER = np.array([[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]) / 16.0
 
 
-def sky(colours, seed):
+def sky(colours, seed, keep_clear=None):
     """Flat bands of palette colours from top to bottom, dithered only where two bands meet,
-    with a sprinkle of stars."""
+    with a sprinkle of stars, none inside keep_clear (x0, y0, x1, y1) if given."""
     c = canvas(WIDTH, HEIGHT, BACKDROP)
     ys, xs = np.mgrid[0:HEIGHT, 0:WIDTH]
     t = ys / HEIGHT * len(colours) + (BAYER[ys % 4, xs % 4] - 0.5) * 0.3
@@ -32,6 +32,8 @@ def sky(colours, seed):
     rng = np.random.RandomState(seed)
     for _ in range(70):
         x, y = rng.randint(0, WIDTH), rng.randint(0, HEIGHT)
+        if keep_clear and keep_clear[0] <= x < keep_clear[2] and keep_clear[1] <= y < keep_clear[3]:
+            continue
         c[y, x] = PAL[["ice", "cyan", "white", "violet", "blue"][rng.randint(0, 5)]]
     return c
 
@@ -127,7 +129,7 @@ def confetti(c, seed, count=90):
 
 
 def end_screen(sheet):
-    c = sky([BACKDROP, PAL["night"], PAL["plum"]], seed=9)
+    c = sky([BACKDROP, PAL["night"], PAL["plum"]], seed=9, keep_clear=PANEL_AREA)
     confetti(c, seed=3)
     rows = [
         "R R R R",

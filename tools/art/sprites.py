@@ -176,7 +176,7 @@ def wall_overlay():
     lit upper rim and a dark lower rim, and the sides fall into shadow."""
     s = canvas(SIZE, SIZE)
     xs, ys = grid(SIZE, SIZE)
-    blend(s, TOP, (34, 32, 52, 120))
+    blend(s, TOP, (34, 32, 52, 140))
     # Brick courses along the two grid directions: joints every 4 rows of the diamond's axes.
     u = (xs - 16) / 2.0 + ys  # rises along one grid axis
     v = -(xs - 16) / 2.0 + ys  # and along the other
