@@ -13,6 +13,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import check_level  # noqa: E402
+import dead_states  # noqa: E402
 import level_format as lf  # noqa: E402
 import rules  # noqa: E402
 import solve  # noqa: E402
@@ -183,6 +184,36 @@ class Figures(unittest.TestCase):
             problems = check_level.check(*paths)
         self.assertEqual(len(problems), 2, problems)
         self.assertTrue(all("tile colour" in p for p in problems))
+
+
+class DeadStates(unittest.TestCase):
+    """The room search on pictured rooms: (x, y) of the pictures count from (10, 10)."""
+
+    def search(self, rows, exit_cell):
+        world = world_of(rows)
+        x1 = 10 + max(len(r) for r in rows) - 1
+        y1 = 10 + len(rows) - 1
+        room = dead_states.Room(world, (10, 10, x1, y1), world.player, exit_cell)
+        return dead_states.search(room, 10000)
+
+    def test_a_one_way_corridor_cannot_go_wrong(self):
+        states, finished, dead, traps, cut = self.search(["@.p.O"], (13, 10))
+        self.assertEqual((finished, len(dead), cut), (1, 0, False))
+        self.assertGreater(states, 1)
+
+    def test_an_egg_pushed_into_a_corner_is_found_with_the_push_that_did_it(self):
+        # The egg belongs in the hole on the right; pushed up or down into the room's edge it
+        # can never come back, and with it the run is lost.
+        rows = ["....",
+                "@p.O",
+                "...."]
+        states, finished, dead, traps, cut = self.search(rows, (13, 10))
+        self.assertFalse(cut)
+        self.assertGreaterEqual(finished, 1)
+        self.assertGreater(len(dead), 0)
+        shortest = traps[0]
+        self.assertEqual(len(shortest), 1, "one wrong push is enough")
+        self.assertRegex(shortest[0], r"step [1379UD]")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+"""Searches each puzzle room of the level for dead states: positions reachable from the room's
+start from which the room can no longer be finished, so the run is lost.
+
+A room is a rectangle of the map, the step of the solution at which the player enters it, and
+the cell it is left by. From the state the committed solution has reached at that step, every
+sequence of steps inside the room is explored with the rules of rules.py (the same code the
+solution checks use): a state is the player's walkable area (not the cell), the room's live
+entities and the kinds of its holes. Finished means: no egg left in the room, and the exit in
+the player's area. Dead means: reached, but no way on to a finished state. For each room the
+search reports the states, the dead ones, and the shortest ways into them (the traps).
+
+Inside a room nothing may leave it: a step that would put the player or an entity outside the
+rectangle (other than at the exit) is left out, which can only hide a dead state reached
+through another room, never invent one.
+
+Usage: /usr/bin/python3 tools/level/dead_states.py [ROOM ...] [--limit N]
+"""
+
+import argparse
+import collections
+import sys
+
+import level_format as lf
+import rules
+
+SIZE = lf.SIZE
+EIGHT = tuple(rules.STEPS)
+
+# name: (x0, y0, x1, y1), the solution section during which the player enters the room, the
+# cell the player enters by, the cell the room is left by
+ROOMS = {
+    "first pit": ((17, 30, 17, 39), "# The first push egg", (17, 39), (17, 31)),
+    "counting gate": ((17, 31, 32, 31), "# Four push eggs", (17, 31), (32, 31)),
+    "chain lane": ((46, 19, 49, 32), "# The chain lane", (46, 32), (49, 21)),
+    "floating lawn": ((56, 20, 77, 29), "# The floating lawn", (66, 21), (77, 26)),
+    "desert's door": ((77, 26, 86, 26), "# The desert's door", (77, 26), (86, 26)),
+    "dune channels": ((88, 28, 104, 31), "# The desert and its dune channels", (88, 28),
+                      (104, 28)),
+    "comb": ((104, 28, 116, 49), "# The comb", (110, 31), (116, 49)),
+    "stepping stones": ((100, 70, 116, 75), "# The stepping stones", (115, 70), (100, 73)),
+    "island": ((55, 54, 84, 61), "# The second alley", (80, 57), (55, 58)),
+}
+
+
+class Room:
+    """One room of a world, searched with the world's own rules."""
+
+    def __init__(self, world, rect, entry, exit_cell):
+        self.world = world
+        world.player = entry
+        x0, y0, x1, y1 = rect
+        self.rect = rect
+        self.exit = exit_cell
+        self.cells = {(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)}
+        # Tile kinds that play can change: holes, and the cells a hard egg covers when smashed.
+        tracked = set()
+        for x, y in self.cells:
+            if world.tile(x, y) in rules.HOLES:
+                tracked.add((x, y))
+        self.entity_list = [tuple(e) for e in world.entities
+                            if e[0] != rules.DEAD and (e[1], e[2]) in self.cells]
+        for kind, x, y in self.entity_list:
+            if kind == rules.HARD_EGG:
+                tracked |= {(x, y), (x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)}
+        self.tracked = sorted(tracked)
+        # Only the room's own entities take part.
+        world.entities = []
+        world.at = {}
+
+    def start(self):
+        return self.canonical(self.world.player, tuple(sorted(self.entity_list)),
+                              tuple(self.world.tile(x, y) for x, y in self.tracked))
+
+    def load(self, player, entities, kinds):
+        w = self.world
+        w.player = player
+        w.entities = [list(e) for e in entities]
+        w.at = {(e[1], e[2]): i for i, e in enumerate(w.entities)}
+        for (x, y), kind in zip(self.tracked, kinds):
+            w.kind[y * SIZE + x] = kind
+
+    def area(self, player, entities, kinds):
+        """The cells the player walks to without touching anything."""
+        self.load(player, entities, kinds)
+        w = self.world
+        seen = {player}
+        queue = [player]
+        while queue:
+            x, y = queue.pop()
+            for char in EIGHT:
+                dx, dy = rules.STEPS[char]
+                nxt = (x + dx, y + dy)
+                if nxt in seen or nxt not in self.cells:
+                    continue
+                if w.walkable(*nxt) and w.occupant(*nxt) is None:
+                    seen.add(nxt)
+                    queue.append(nxt)
+        return seen
+
+    def canonical(self, player, entities, kinds):
+        area = self.area(player, entities, kinds)
+        return (min(area), entities, kinds)
+
+    def moves(self, state):
+        """(step description, next state) for every step that changes more than the player's
+        cell: a push, a break, a drop."""
+        player, entities, kinds = state
+        area = self.area(player, entities, kinds)
+        out = []
+        for cell in sorted(area):
+            for char in EIGHT:
+                dx, dy = rules.STEPS[char]
+                target = (cell[0] + dx, cell[1] + dy)
+                if target in area:
+                    continue
+                self.load(cell, entities, kinds)
+                w = self.world
+                if w.occupant(*target) is None:
+                    continue  # a wall or a hole: nothing happens
+                if not w.move(None, dx, dy) and [tuple(e) for e in w.entities] == list(entities):
+                    continue
+                live = [tuple(e) for e in w.entities if e[0] != rules.DEAD]
+                if w.player not in self.cells or any((x, y) not in self.cells for _, x, y in live):
+                    continue
+                nxt = self.canonical(w.player, tuple(sorted(live)),
+                                     tuple(w.tile(x, y) for x, y in self.tracked))
+                out.append((f"from {cell} step {char} onto {target}", nxt))
+        return out
+
+    def finished(self, state):
+        player, entities, kinds = state
+        if any(kind in rules.EGG_KINDS for kind, _, _ in entities):
+            return False
+        return self.exit in self.area(player, entities, kinds)
+
+
+def search(room, limit):
+    """Explores the room; returns (states, finished, dead, traps) with traps the shortest step
+    sequences into dead states, one per dead state first reached, shortest first."""
+    start = room.start()
+    previous = {start: None}
+    edges = collections.defaultdict(list)
+    queue = collections.deque([start])
+    while queue and len(previous) < limit:
+        state = queue.popleft()
+        for label, nxt in room.moves(state):
+            edges[nxt].append(state)
+            if nxt not in previous:
+                previous[nxt] = (state, label)
+                queue.append(nxt)
+    truncated = bool(queue)
+    finished = {s for s in previous if room.finished(s)}
+    alive = set(finished)
+    back = collections.deque(finished)
+    while back:
+        state = back.popleft()
+        for before in edges[state]:
+            if before not in alive:
+                alive.add(before)
+                back.append(before)
+    dead = [s for s in previous if s not in alive]
+    # A trap: a dead state whose predecessor on the search tree is still alive.
+    traps = []
+    for s in dead:
+        if previous[s] is None:
+            traps.append(["the room cannot be finished from its start"])
+            continue
+        before, _ = previous[s]
+        if before in alive:
+            path = []
+            node = s
+            while previous[node] is not None:
+                node, step = previous[node]
+                path.append(step)
+            traps.append(list(reversed(path)))
+    traps.sort(key=len)
+    return len(previous), len(finished), dead, traps, truncated
+
+
+def world_at(section):
+    """The world after replaying the committed solution up to the given section heading."""
+    world = rules.World(*lf.read_images())
+    with open(lf.SOLUTION_TEXT, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if line.startswith(section):
+                return world
+            if line.startswith("#"):
+                continue
+            for char in rules.parse_steps(line):
+                world.step(char)
+    raise SystemExit(f"no section {section!r} in the solution")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("rooms", nargs="*", default=list(ROOMS))
+    parser.add_argument("--limit", type=int, default=300000)
+    args = parser.parse_args()
+    worst = 0
+    for name in args.rooms:
+        rect, section, entry, exit_cell = ROOMS[name]
+        room = Room(world_at(section), rect, entry, exit_cell)
+        states, finished, dead, traps, truncated = search(room, args.limit)
+        more = " (search cut at the limit)" if truncated else ""
+        print(f"{name}: {states} states{more}, {finished} finished, {len(dead)} dead, "
+              f"{len(traps)} ways in")
+        for path in traps[:3]:
+            print(f"    after {len(path)} moves: {path[-1]}")
+        worst = max(worst, len(dead))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
