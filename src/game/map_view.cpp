@@ -180,15 +180,24 @@ Color map_cell_color(IVec2 cell) {
     return cell_color(index_entities(), cell);
 }
 
+// Keys that do their own thing on every screen and leave the map open: the window size and
+// raylib's screenshot and recording keys, so the map itself can be captured.
+bool leaves_map_open(int key) {
+    return key == KEY_F5 || key == KEY_F12 || key == KEY_LEFT_CONTROL || key == KEY_RIGHT_CONTROL;
+}
+
 bool update_map_input() {
     if (!g->map_open) {
         if (!IsKeyPressed(KEY_M) && !IsKeyPressed(KEY_TAB)) return false;
         g->map_open = true;
         return true;
     }
-    const bool key = GetKeyPressed() != 0;
-    if (key || IsMouseButtonPressed(MOUSE_BUTTON_LEFT) || IsMouseButtonPressed(MOUSE_BUTTON_RIGHT))
-        g->map_open = false;
+    bool close =
+        IsMouseButtonPressed(MOUSE_BUTTON_LEFT) || IsMouseButtonPressed(MOUSE_BUTTON_RIGHT);
+    for (int key = GetKeyPressed(); key != 0; key = GetKeyPressed()) {
+        if (!leaves_map_open(key)) close = true;
+    }
+    if (close) g->map_open = false;
     return true;
 }
 

@@ -1,7 +1,8 @@
 // map_view.h - the whole level at once, over the playing screen: where the remaining eggs are.
 //
-// M or Tab opens it on the playing screen; any key or click closes it. While it is open the
-// player does not step. The map is a top-down picture of the grid, one square a cell, so the
+// M or Tab opens it on the playing screen; any key or click closes it, but for F5, F12 and Ctrl,
+// which keep their own jobs (so the map can be captured). While it is open the player does not
+// step. The map is a top-down picture of the grid, one square a cell, so the
 // arrow keys point the way they do on the map: up is toward row 0.
 #pragma once
 

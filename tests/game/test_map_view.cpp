@@ -97,6 +97,12 @@ TEST_F(LevelMap, OpensWithMOrTabAndClosesOnAnyKeyOrClick) {
             EXPECT_EQ(g->screen, Screen::PLAYING);
         }
     }
+    // The window-size and screenshot keys keep it open, so the map can be captured.
+    host_tap(KEY_M);
+    for (int key : {KEY_F12, KEY_F5, KEY_LEFT_CONTROL}) {
+        host_tap(key);
+        EXPECT_TRUE(g->map_open) << key;
+    }
 }
 
 // Any key pressed closes the map, so only a key held from before can ask for steps meanwhile.
