@@ -37,7 +37,7 @@ ROOMS = {
     "desert's door": ((77, 26, 86, 26), "# The desert's door", (77, 26), (86, 26)),
     "dune channels": ((88, 28, 104, 31), "# The desert and its dune channels", (88, 28),
                       (104, 28)),
-    "comb": ((104, 28, 116, 49), "# The comb", (110, 31), (116, 49)),
+    "comb": ((105, 30, 116, 49), "# The comb", (110, 31), (116, 49)),
     "stepping stones": ((100, 70, 116, 75), "# The stepping stones", (115, 70), (100, 73)),
     "island": ((55, 54, 84, 61), "# The second alley", (80, 57), (55, 58)),
 }
