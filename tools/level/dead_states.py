@@ -64,6 +64,18 @@ class Room:
             if kind == rules.HARD_EGG:
                 tracked |= {(x, y), (x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)}
         self.tracked = sorted(tracked)
+        # Walls never change: each cell's neighbours that are not walls, found once.
+        self.neighbours = {}
+        for x, y in self.cells:
+            near = []
+            for char in EIGHT:
+                dx, dy = rules.STEPS[char]
+                cell = (x + dx, y + dy)
+                if cell in self.cells and not world.wall[cell[1] * SIZE + cell[0]]:
+                    near.append(cell)
+            self.neighbours[(x, y)] = near
+        self.static_holes = {c for c in self.cells if c not in tracked and
+                             world.tile(*c) in rules.HOLES}
         # Only the room's own entities take part.
         world.entities = []
         world.at = {}
@@ -82,18 +94,14 @@ class Room:
 
     def area(self, player, entities, kinds):
         """The cells the player walks to without touching anything."""
-        self.load(player, entities, kinds)
-        w = self.world
+        blocked = {(x, y) for _, x, y in entities}
+        blocked.update(c for c, k in zip(self.tracked, kinds) if k in rules.HOLES)
+        blocked |= self.static_holes
         seen = {player}
         queue = [player]
         while queue:
-            x, y = queue.pop()
-            for char in EIGHT:
-                dx, dy = rules.STEPS[char]
-                nxt = (x + dx, y + dy)
-                if nxt in seen or nxt not in self.cells:
-                    continue
-                if w.walkable(*nxt) and w.occupant(*nxt) is None:
+            for nxt in self.neighbours.get(queue.pop(), ()):
+                if nxt not in seen and nxt not in blocked:
                     seen.add(nxt)
                     queue.append(nxt)
         return seen
@@ -107,13 +115,14 @@ class Room:
         cell: a push, a break, a drop."""
         player, entities, kinds = state
         area = self.area(player, entities, kinds)
+        occupied = {(x, y) for _, x, y in entities}
         out = []
         for cell in sorted(area):
             for char in EIGHT:
                 dx, dy = rules.STEPS[char]
                 target = (cell[0] + dx, cell[1] + dy)
-                if target in area:
-                    continue
+                if target in area or target not in occupied:
+                    continue  # a walk, or a wall or hole where nothing happens
                 self.load(cell, entities, kinds)
                 w = self.world
                 if w.occupant(*target) is None:
