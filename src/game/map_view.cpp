@@ -1,7 +1,8 @@
 // map_view.cpp - the whole level as a top-down map over the playing screen.
 //
-// Every cell is one square; runs of equal colour along a row are drawn as one rectangle, so a
-// full map costs a few thousand rectangles and not 16384. Drawing only reads the record.
+// Every cell is one square; runs of equal colour along a row are drawn as one rectangle, so wall
+// masses and open floors cost one rectangle a run and not one a cell. Drawing only reads the
+// record.
 #include "map_view.h"
 
 #include <algorithm>
