@@ -11,7 +11,8 @@
  *   A key (or button) that goes down and up between two polls is reported pressed in the first
  *   frame and released in the next, so a quick tap is never lost.
  *   Without a display InitWindow() warns and leaves the core not ready: WindowShouldClose() is
- *   true from then on and every other call does nothing.
+ *   true from then on and every other call does nothing. SDL's offscreen and dummy drivers count
+ *   as a display only when SDL_VIDEODRIVER names them.
  *
  * DEPENDENCIES: SDL2 (video, events, renderer), rtextures (ExportImage), rgif (GIF writer).
  */
@@ -104,6 +105,7 @@ static const KeyMapEntry KEY_MAP[] = {
 // Declarations
 //----------------------------------------------------------------------------------------------
 static bool create_renderer(void);
+static bool display_driver_acceptable(void);
 static bool create_target(int width, int height);
 static void handle_event(const SDL_Event& event);
 static void finish_frame_timing(void);
@@ -175,6 +177,11 @@ void InitWindow(int width, int height, const char* title) {
         TraceLog(LOG_WARNING, "SYSTEM: Failed to initialize platform: %s", SDL_GetError());
         return;
     }
+    if (!display_driver_acceptable()) {
+        TraceLog(LOG_WARNING, "SYSTEM: Failed to initialize platform: no display available");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return;
+    }
     if (!open_window(width, height, title)) {
         TraceLog(LOG_WARNING, "SYSTEM: Failed to create window: %s", SDL_GetError());
         CloseWindow();
@@ -187,6 +194,25 @@ void InitWindow(int width, int height, const char* title) {
     CORE.window.ready = true;
     TraceLog(LOG_INFO, "DISPLAY: Device initialized successfully");
     TraceLog(LOG_INFO, "    > Screen size:  %i x %i", CORE.window.width, CORE.window.height);
+}
+
+// NOTE: where no display can be opened, SDL falls back to its offscreen driver and runs unseen;
+// raylib fails to open a window there instead. So the drivers that show nothing (offscreen,
+// dummy) are taken only when SDL_VIDEODRIVER names them, as headless tests do.
+static bool display_driver_acceptable(void) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    if (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0) return true;
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (wanted == nullptr) return false;
+    // The hint may list several drivers, separated by commas.
+    size_t length = strlen(driver);
+    for (const char* at = wanted; (at = SDL_strcasestr(at, driver)) != nullptr; at += length) {
+        bool starts = at == wanted || at[-1] == ',';
+        bool ends = at[length] == '\0' || at[length] == ',';
+        if (starts && ends) return true;
+    }
+    return false;
 }
 
 // Creates the renderer: accelerated if possible, the software renderer otherwise.
