@@ -111,6 +111,7 @@ static void handle_event(const SDL_Event& event);
 static void finish_frame_timing(void);
 static void handle_capture_keys(void);
 static void capture_gif_frame(void);
+static void draw_recording_mark(void);
 
 //----------------------------------------------------------------------------------------------
 // Definitions: window
@@ -140,7 +141,6 @@ static void reset_core_state(void) {
     CORE.time.fixed_frame = kept.time.fixed_frame;
     CORE.textures = kept.textures;
     CORE.capture.screenshot_counter = kept.capture.screenshot_counter;
-    CORE.capture.gif_counter = kept.capture.gif_counter;
     CORE.input.keyboard.exit_key = KEY_ESCAPE;
 }
 
@@ -433,7 +433,10 @@ void EndDrawing(void) {
     if (!CORE.window.ready) return;
     CORE.mode.active = false;
     CORE.mode.drawing = false;
-    if (CORE.capture.gif_recording) capture_gif_frame();
+    if (CORE.capture.gif_recording) {
+        capture_gif_frame();
+        draw_recording_mark();
+    }
     present();
     finish_frame_timing();
     PollInputEvents();
@@ -870,15 +873,17 @@ static void toggle_gif_recording(void) {
         return;
     }
     char path[2048];
+    // Recordings and screenshots are numbered from one counter, as in raylib.
     snprintf(path, sizeof(path), "%s/screenrec%03i.gif", CORE.window.base_path,
-             capture.gif_counter);
-    capture.gif_counter++;
+             capture.screenshot_counter);
+    capture.screenshot_counter++;
     if (!gif_begin(path, CORE.window.width, CORE.window.height)) {
         TraceLog(LOG_WARNING, "SYSTEM: [%s] Animated GIF recording could not start", path);
         return;
     }
     capture.gif_recording = true;
     capture.gif_pending = -1.0;
+    capture.gif_frames = 0;
     TraceLog(LOG_INFO, "SYSTEM: Start animated GIF recording: %s", path);
 }
 
@@ -898,6 +903,20 @@ static void capture_gif_frame(void) {
     unsigned char* pixels = read_screen_rgba(&width, &height);
     if (pixels != nullptr) gif_add_frame(pixels, width, height, shown_cs);
     MemFree(pixels);
+}
+
+// The blinking "GIF RECORDING" mark in the lower left corner, a quarter second on, a quarter
+// off. It is drawn after the frame went to the recording, so the file never shows it.
+static void draw_recording_mark(void) {
+    unsigned int frame = CORE.capture.gif_frames++;
+    if ((frame / 15) % 2 == 0) return;
+    int h = CORE.window.height;
+    const int radius = 10;
+    for (int dy = -radius; dy <= radius; dy++) {
+        int half = static_cast<int>(std::sqrt(static_cast<float>(radius * radius - dy * dy)));
+        DrawRectangle(30 - half, h - 20 + dy, 2 * half + 1, 1, MAROON);
+    }
+    DrawText("GIF RECORDING", 50, h - 25, 10, RED);
 }
 
 // F12 saves a screenshot, Ctrl+F12 starts or stops a GIF recording.
