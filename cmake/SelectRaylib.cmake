@@ -65,6 +65,12 @@ if(_system_raylib)
     set(GAME_RAYLIB_TARGET ${_system_raylib})
     add_library(game_raylib INTERFACE)
     target_link_libraries(game_raylib INTERFACE ${_system_raylib})
+    if(GAME_RAYLIB_STATIC)
+        # An installed static raylib is often built without -fPIC (raylib's default): the
+        # executables that link it are linked without PIE.
+        target_link_options(game_raylib INTERFACE
+                            $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+    endif()
     message(STATUS "raylib: using the installed raylib 5.5+ (${_system_raylib}, "
                    "static: ${GAME_RAYLIB_STATIC})")
 elseif(GAME_RAYLIB STREQUAL "SYSTEM")
