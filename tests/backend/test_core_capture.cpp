@@ -21,7 +21,10 @@ class CoreCapture : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         old_dir = fs::current_path();
-        dir = fs::path(GAME_BINARY_DIR) / "core_capture_work";
+        // One directory per test: CTest may run the tests of this file side by side.
+        dir = fs::path(GAME_BINARY_DIR) /
+              ("core_capture_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::current_path(dir);
