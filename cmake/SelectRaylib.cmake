@@ -1,18 +1,60 @@
 # Chooses between an installed raylib 5.5+ and our own backend, and defines the target
 # game_raylib that everything links against.
+#
+# With an installed raylib it also sets GAME_RAYLIB_TARGET (the target that names the library
+# itself) and GAME_RAYLIB_STATIC (whether that is a static archive), which hosts of the game
+# module need to know (cmake/ModuleHost.cmake).
 set(GAME_USE_BUNDLED_RAYLIB ON)
+set(GAME_RAYLIB_STATIC OFF)
 set(_system_raylib "")
+
+# Whether a library file is a static archive.
+function(_game_is_archive path out)
+    if(path MATCHES "\\.a$")
+        set(${out} ON PARENT_SCOPE)
+    else()
+        set(${out} OFF PARENT_SCOPE)
+    endif()
+endfunction()
 
 if(NOT GAME_RAYLIB STREQUAL "BUNDLED")
     find_package(raylib 5.5 QUIET CONFIG)
-    if(raylib_FOUND)
+    if(raylib_FOUND AND TARGET raylib)
         set(_system_raylib raylib)
+        get_target_property(_type raylib TYPE)
+        if(_type STREQUAL "STATIC_LIBRARY")
+            set(GAME_RAYLIB_STATIC ON)
+        elseif(_type STREQUAL "UNKNOWN_LIBRARY")
+            get_target_property(_location raylib IMPORTED_LOCATION)
+            if(NOT _location)
+                get_target_property(_configs raylib IMPORTED_CONFIGURATIONS)
+                list(GET _configs 0 _config)
+                get_target_property(_location raylib IMPORTED_LOCATION_${_config})
+            endif()
+            _game_is_archive("${_location}" GAME_RAYLIB_STATIC)
+        endif()
     else()
         find_package(PkgConfig QUIET)
         if(PKG_CONFIG_FOUND)
             pkg_check_modules(RAYLIB_PC QUIET IMPORTED_TARGET "raylib>=5.5")
             if(RAYLIB_PC_FOUND)
                 set(_system_raylib PkgConfig::RAYLIB_PC)
+                foreach(_lib IN LISTS RAYLIB_PC_LINK_LIBRARIES)
+                    if(_lib MATCHES "/libraylib\\.a$")
+                        set(GAME_RAYLIB_STATIC ON)
+                        set(_archive ${_lib})
+                    endif()
+                endforeach()
+                if(GAME_RAYLIB_STATIC)
+                    # Only the archive found: link it with its private dependencies.
+                    list(FILTER RAYLIB_PC_STATIC_LDFLAGS EXCLUDE REGEX "^-lraylib$")
+                    add_library(game_system_raylib STATIC IMPORTED)
+                    set_target_properties(game_system_raylib PROPERTIES
+                        IMPORTED_LOCATION ${_archive}
+                        INTERFACE_INCLUDE_DIRECTORIES "${RAYLIB_PC_INCLUDE_DIRS}"
+                        INTERFACE_LINK_LIBRARIES "${RAYLIB_PC_STATIC_LDFLAGS}")
+                    set(_system_raylib game_system_raylib)
+                endif()
             endif()
         endif()
     endif()
@@ -20,9 +62,17 @@ endif()
 
 if(_system_raylib)
     set(GAME_USE_BUNDLED_RAYLIB OFF)
+    set(GAME_RAYLIB_TARGET ${_system_raylib})
     add_library(game_raylib INTERFACE)
     target_link_libraries(game_raylib INTERFACE ${_system_raylib})
-    message(STATUS "raylib: using the installed raylib 5.5+ (${_system_raylib})")
+    if(GAME_RAYLIB_STATIC)
+        # An installed static raylib is often built without -fPIC (raylib's default): the
+        # executables that link it are linked without PIE.
+        target_link_options(game_raylib INTERFACE
+                            $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+    endif()
+    message(STATUS "raylib: using the installed raylib 5.5+ (${_system_raylib}, "
+                   "static: ${GAME_RAYLIB_STATIC})")
 elseif(GAME_RAYLIB STREQUAL "SYSTEM")
     message(FATAL_ERROR "GAME_RAYLIB=SYSTEM, but no installed raylib 5.5 or newer was found")
 else()

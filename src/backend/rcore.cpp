@@ -11,7 +11,8 @@
  *   A key (or button) that goes down and up between two polls is reported pressed in the first
  *   frame and released in the next, so a quick tap is never lost.
  *   Without a display InitWindow() warns and leaves the core not ready: WindowShouldClose() is
- *   true from then on and every other call does nothing.
+ *   true from then on and every other call does nothing. SDL's offscreen and dummy drivers count
+ *   as a display only when SDL_VIDEODRIVER names them.
  *
  * DEPENDENCIES: SDL2 (video, events, renderer), rtextures (ExportImage), rgif (GIF writer).
  */
@@ -104,11 +105,13 @@ static const KeyMapEntry KEY_MAP[] = {
 // Declarations
 //----------------------------------------------------------------------------------------------
 static bool create_renderer(void);
+static bool display_driver_acceptable(void);
 static bool create_target(int width, int height);
 static void handle_event(const SDL_Event& event);
 static void finish_frame_timing(void);
 static void handle_capture_keys(void);
 static void capture_gif_frame(void);
+static void draw_recording_mark(void);
 
 //----------------------------------------------------------------------------------------------
 // Definitions: window
@@ -138,7 +141,6 @@ static void reset_core_state(void) {
     CORE.time.fixed_frame = kept.time.fixed_frame;
     CORE.textures = kept.textures;
     CORE.capture.screenshot_counter = kept.capture.screenshot_counter;
-    CORE.capture.gif_counter = kept.capture.gif_counter;
     CORE.input.keyboard.exit_key = KEY_ESCAPE;
 }
 
@@ -175,6 +177,11 @@ void InitWindow(int width, int height, const char* title) {
         TraceLog(LOG_WARNING, "SYSTEM: Failed to initialize platform: %s", SDL_GetError());
         return;
     }
+    if (!display_driver_acceptable()) {
+        TraceLog(LOG_WARNING, "SYSTEM: Failed to initialize platform: no display available");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return;
+    }
     if (!open_window(width, height, title)) {
         TraceLog(LOG_WARNING, "SYSTEM: Failed to create window: %s", SDL_GetError());
         CloseWindow();
@@ -187,6 +194,25 @@ void InitWindow(int width, int height, const char* title) {
     CORE.window.ready = true;
     TraceLog(LOG_INFO, "DISPLAY: Device initialized successfully");
     TraceLog(LOG_INFO, "    > Screen size:  %i x %i", CORE.window.width, CORE.window.height);
+}
+
+// NOTE: where no display can be opened, SDL falls back to its offscreen driver and runs unseen;
+// raylib fails to open a window there instead. So the drivers that show nothing (offscreen,
+// dummy) are taken only when SDL_VIDEODRIVER names them, as headless tests do.
+static bool display_driver_acceptable(void) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    if (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0) return true;
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (wanted == nullptr) return false;
+    // The hint may list several drivers, separated by commas.
+    size_t length = strlen(driver);
+    for (const char* at = wanted; (at = SDL_strcasestr(at, driver)) != nullptr; at += length) {
+        bool starts = at == wanted || at[-1] == ',';
+        bool ends = at[length] == '\0' || at[length] == ',';
+        if (starts && ends) return true;
+    }
+    return false;
 }
 
 // Creates the renderer: accelerated if possible, the software renderer otherwise.
@@ -407,7 +433,10 @@ void EndDrawing(void) {
     if (!CORE.window.ready) return;
     CORE.mode.active = false;
     CORE.mode.drawing = false;
-    if (CORE.capture.gif_recording) capture_gif_frame();
+    if (CORE.capture.gif_recording) {
+        capture_gif_frame();
+        draw_recording_mark();
+    }
     present();
     finish_frame_timing();
     PollInputEvents();
@@ -844,15 +873,17 @@ static void toggle_gif_recording(void) {
         return;
     }
     char path[2048];
+    // Recordings and screenshots are numbered from one counter, as in raylib.
     snprintf(path, sizeof(path), "%s/screenrec%03i.gif", CORE.window.base_path,
-             capture.gif_counter);
-    capture.gif_counter++;
+             capture.screenshot_counter);
+    capture.screenshot_counter++;
     if (!gif_begin(path, CORE.window.width, CORE.window.height)) {
         TraceLog(LOG_WARNING, "SYSTEM: [%s] Animated GIF recording could not start", path);
         return;
     }
     capture.gif_recording = true;
     capture.gif_pending = -1.0;
+    capture.gif_frames = 0;
     TraceLog(LOG_INFO, "SYSTEM: Start animated GIF recording: %s", path);
 }
 
@@ -872,6 +903,20 @@ static void capture_gif_frame(void) {
     unsigned char* pixels = read_screen_rgba(&width, &height);
     if (pixels != nullptr) gif_add_frame(pixels, width, height, shown_cs);
     MemFree(pixels);
+}
+
+// The blinking "GIF RECORDING" mark in the lower left corner, a quarter second on, a quarter
+// off. It is drawn after the frame went to the recording, so the file never shows it.
+static void draw_recording_mark(void) {
+    unsigned int frame = CORE.capture.gif_frames++;
+    if ((frame / 15) % 2 == 0) return;
+    int h = CORE.window.height;
+    const int radius = 10;
+    for (int dy = -radius; dy <= radius; dy++) {
+        int half = static_cast<int>(std::sqrt(static_cast<float>(radius * radius - dy * dy)));
+        DrawRectangle(30 - half, h - 20 + dy, 2 * half + 1, 1, MAROON);
+    }
+    DrawText("GIF RECORDING", 50, h - 25, 10, RED);
 }
 
 // F12 saves a screenshot, Ctrl+F12 starts or stops a GIF recording.

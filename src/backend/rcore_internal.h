@@ -96,10 +96,10 @@ struct CoreData {
         bool drawing;    // inside BeginDrawing/EndDrawing
     } mode;
     struct {
-        int screenshot_counter; // number in the next screenshotNNN.png
-        int gif_counter;        // number in the next screenrecNNN.gif
-        bool gif_recording;     // Ctrl+F12 recording in progress
-        double gif_pending;     // seconds since the last GIF frame was taken
+        int screenshot_counter;  // number in the next screenshotNNN.png or screenrecNNN.gif
+        bool gif_recording;      // Ctrl+F12 recording in progress
+        unsigned int gif_frames; // frames ended while recording, for the blinking mark
+        double gif_pending;      // seconds since the last GIF frame was taken
     } capture;
     struct {
         TextureSlot* slots;   // texture table, slot i holds texture id i + 1

@@ -2,15 +2,21 @@
  * rgif.cpp - animated GIF writer for the Ctrl+F12 screen recording, on giflib.
  *
  * NOTES:
- *   Each frame gets its own palette. A frame with at most 256 colours (pixel art usually) keeps
- *   them exactly; only richer frames go through giflib's median-cut quantizer, which also drops
- *   the low 3 bits of every channel. Frames are written
- *   one behind: a frame's delay is only known when the next frame (or the end) arrives. The
- *   file loops forever. Frames of another size than the first are cropped or padded with black.
+ *   Each frame stores only the rectangle that changed since the frame before, drawn over it; a
+ *   frame with no change only makes the one before it stay longer. Each frame gets its own
+ *   palette. A rectangle with at most 256 colours (pixel art usually) keeps them exactly; only
+ *   richer ones go through giflib's median-cut quantizer, which also drops the low 3 bits of
+ *   every channel. Frames are written one behind: a frame's delay is only known when the next
+ *   frame (or the end) arrives. The file loops forever. Frames of another size than the first
+ *   are cropped or padded with black. The file is created like raylib's files, mode 0666 less
+ *   the umask.
  *
  * DEPENDENCIES: giflib (libgif-dev), rutils (MemAlloc/MemFree, TraceLog).
  */
+#include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gif_lib.h>
 
@@ -26,16 +32,25 @@
 // Types
 //----------------------------------------------------------------------------------------------
 
+// A rectangle of the frame, in pixels.
+struct GifBox {
+    int left, top, width, height;
+};
+
 // The recording in progress.
 struct GifRecording {
     GifFileType* file;                      // open giflib writer, null when idle
     int width;                              // frame width in pixels
     int height;                             // frame height in pixels
-    GifByteType* planes;                    // red, green and blue planes of one frame
-    GifByteType* indices;                   // palette indices of the pending frame
+    GifByteType* planes;                    // red, green and blue planes of the new frame
+    GifByteType* previous;                  // the same planes of the frame before it
+    GifByteType* box_planes;                // red, green and blue planes of the changed box
+    GifByteType* indices;                   // palette indices of the pending frame's box
     GifColorType palette[GIF_PALETTE_SIZE]; // palette of the pending frame
     int palette_size;                       // colours used in palette
+    GifBox box;                             // what the pending frame covers
     bool has_pending;                       // a quantized frame waits for its delay
+    int held_cs;                            // time the pending frame was already shown again
 };
 
 //----------------------------------------------------------------------------------------------
@@ -60,6 +75,8 @@ static void put_loop_extension(GifFileType* file) {
 // Frees the buffers and forgets the recording.
 static void release_recording(void) {
     MemFree(recording.planes);
+    MemFree(recording.previous);
+    MemFree(recording.box_planes);
     MemFree(recording.indices);
     recording = GifRecording{};
 }
@@ -69,10 +86,16 @@ bool gif_begin(const char* file_name, int width, int height) {
     if (recording.file != nullptr || width <= 0 || height <= 0) return false;
     unsigned int pixels = static_cast<unsigned int>(width) * static_cast<unsigned int>(height);
     recording.planes = static_cast<GifByteType*>(MemAlloc(pixels * 3));
+    recording.previous = static_cast<GifByteType*>(MemAlloc(pixels * 3));
+    recording.box_planes = static_cast<GifByteType*>(MemAlloc(pixels * 3));
     recording.indices = static_cast<GifByteType*>(MemAlloc(pixels));
     int error = 0;
-    recording.file = EGifOpenFileName(file_name, false, &error);
-    if (recording.file == nullptr || recording.planes == nullptr || recording.indices == nullptr) {
+    int fd = open(file_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        recording.file = EGifOpenFileHandle(fd, &error); // closes fd on failure
+    }
+    if (recording.file == nullptr || recording.planes == nullptr || recording.previous == nullptr ||
+        recording.box_planes == nullptr || recording.indices == nullptr) {
         if (recording.file != nullptr) EGifCloseFile(recording.file, &error);
         release_recording();
         return false;
@@ -93,10 +116,12 @@ static void write_pending(int shown_cs) {
     EGifGCBToExtension(&control, extension);
     EGifPutExtension(recording.file, GRAPHICS_EXT_FUNC_CODE, 4, extension);
     ColorMapObject* map = GifMakeMapObject(GIF_PALETTE_SIZE, recording.palette);
-    EGifPutImageDesc(recording.file, 0, 0, recording.width, recording.height, false, map);
-    EGifPutLine(recording.file, recording.indices, recording.width * recording.height);
+    const GifBox& box = recording.box;
+    EGifPutImageDesc(recording.file, box.left, box.top, box.width, box.height, false, map);
+    EGifPutLine(recording.file, recording.indices, box.width * box.height);
     GifFreeMapObject(map);
     recording.has_pending = false;
+    recording.held_cs = 0;
 }
 
 // Splits an RGBA frame into the three colour planes, cropping or padding to the GIF's size.
@@ -140,31 +165,80 @@ static bool exact_palette(const GifByteType* red, const GifByteType* green, cons
     return true;
 }
 
-// Quantizes a frame into the pending slot, after writing the one before it.
+// The smallest box holding every pixel of the new frame that differs from the one before; the
+// whole frame when there is none before, and width 0 when nothing changed.
+static GifBox changed_box(bool first) {
+    if (first) return GifBox{0, 0, recording.width, recording.height};
+    size_t count = static_cast<size_t>(recording.width) * static_cast<size_t>(recording.height);
+    int left = recording.width, right = -1, top = recording.height, bottom = -1;
+    for (int y = 0; y < recording.height; y++) {
+        for (int x = 0; x < recording.width; x++) {
+            size_t i = static_cast<size_t>(y) * recording.width + x;
+            if (recording.planes[i] == recording.previous[i] &&
+                recording.planes[count + i] == recording.previous[count + i] &&
+                recording.planes[count * 2 + i] == recording.previous[count * 2 + i])
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return GifBox{0, 0, 0, 0};
+    return GifBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+// Copies the box out of the new frame's planes into box_planes, plane by plane.
+static void copy_box(const GifBox& box) {
+    size_t count = static_cast<size_t>(recording.width) * static_cast<size_t>(recording.height);
+    size_t box_count = static_cast<size_t>(box.width) * static_cast<size_t>(box.height);
+    for (int plane = 0; plane < 3; plane++) {
+        for (int y = 0; y < box.height; y++) {
+            const GifByteType* from = recording.planes + count * plane +
+                                      static_cast<size_t>(box.top + y) * recording.width + box.left;
+            GifByteType* to =
+                recording.box_planes + box_count * plane + static_cast<size_t>(y) * box.width;
+            memcpy(to, from, static_cast<size_t>(box.width));
+        }
+    }
+}
+
+// Takes a frame: what changed becomes the pending frame, after the one before it is written; an
+// unchanged frame only adds to the time the pending one is shown.
 void gif_add_frame(const unsigned char* rgba, int width, int height, int previous_shown_cs) {
     if (recording.file == nullptr) return;
-    write_pending(previous_shown_cs);
+    bool first = !recording.has_pending;
     split_planes(rgba, width, height);
+    GifBox box = changed_box(first);
+    if (box.width == 0) {
+        recording.held_cs += previous_shown_cs;
+        return;
+    }
+    write_pending(recording.held_cs + previous_shown_cs);
     size_t count = static_cast<size_t>(recording.width) * static_cast<size_t>(recording.height);
-    GifByteType* red = recording.planes;
-    GifByteType* green = red + count;
-    GifByteType* blue = red + count * 2;
+    memcpy(recording.previous, recording.planes, count * 3);
+    copy_box(box);
+    recording.box = box;
+    size_t box_count = static_cast<size_t>(box.width) * static_cast<size_t>(box.height);
+    GifByteType* red = recording.box_planes;
+    GifByteType* green = red + box_count;
+    GifByteType* blue = red + box_count * 2;
     memset(recording.palette, 0, sizeof(recording.palette));
-    if (exact_palette(red, green, blue, count)) {
+    if (exact_palette(red, green, blue, box_count)) {
         recording.has_pending = true;
         return;
     }
     recording.palette_size = GIF_PALETTE_SIZE;
-    int result = GifQuantizeBuffer(
-        static_cast<unsigned int>(recording.width), static_cast<unsigned int>(recording.height),
-        &recording.palette_size, red, green, blue, recording.indices, recording.palette);
+    int result = GifQuantizeBuffer(static_cast<unsigned int>(box.width),
+                                   static_cast<unsigned int>(box.height), &recording.palette_size,
+                                   red, green, blue, recording.indices, recording.palette);
     recording.has_pending = result == GIF_OK;
 }
 
 // Writes the last frame and closes the file.
 void gif_end(int last_shown_cs) {
     if (recording.file == nullptr) return;
-    write_pending(last_shown_cs);
+    write_pending(recording.held_cs + last_shown_cs);
     int error = 0;
     if (EGifCloseFile(recording.file, &error) != GIF_OK) {
         TraceLog(LOG_WARNING, "SYSTEM: Animated GIF could not be completed (giflib error %i)",

@@ -1,9 +1,12 @@
 // context.h - the execution context every call into the game module runs in: the general
 // allocator, the per-frame scratch arena, the logger and the shared random source.
 //
-// The entry point sets it up before game_init (context_init); a host that does not gets the
-// defaults (the process heap, a console logger) on first use. All of it is per thread, and only
-// the main thread uses it.
+// The context belongs to the host process, not to the module: it lives in context_host.cpp,
+// which hosts link, and the module reaches it through the one function host_context(). A module
+// loaded as a shared library takes that symbol from its host at load time, so a reloaded copy of
+// the module goes on with the same allocators, logger and random source, state included. A host
+// that sets nothing up gets the defaults (the process heap, a console logger, seed 42) on first
+// use. All of it is per thread, and only the main thread uses it.
 #pragma once
 
 #include <cstdarg>
@@ -20,26 +23,55 @@ struct Context {
     std::mt19937_64 random;                       // the one random source of the game
 };
 
+// The calling thread's context, owned by the host. Plain C name and default visibility, so a
+// separately loaded module finds it in the host process by name.
+extern "C" __attribute__((visibility("default"))) Context* host_context();
+
 // The calling thread's context.
-Context& context();
+inline Context& context() {
+    return *host_context();
+}
 
 // The general allocator, for records and growable arrays that outlive a frame.
-std::pmr::memory_resource* general_allocator();
+inline std::pmr::memory_resource* general_allocator() {
+    return context().general;
+}
 
 // The per-frame scratch arena.
-std::pmr::memory_resource* scratch_allocator();
+inline std::pmr::memory_resource* scratch_allocator() {
+    return context().scratch;
+}
 
 // Releases everything in the scratch arena at once.
-void scratch_release();
+inline void scratch_release() {
+    context().scratch->release();
+}
 
 // printf-style formatting into a zero-terminated string in scratch memory.
 char* scratch_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Resets the random source to a seed.
-void random_seed(uint64_t seed);
+inline void random_seed(uint64_t seed) {
+    context().random.seed(seed);
+}
 
 // One uniformly distributed unsigned 64-bit value.
-uint64_t random_u64();
+inline uint64_t random_u64() {
+    return context().random();
+}
 
 // A random fraction in [0, 1): a draw's lowest 24 bits divided by 2^24.
-float random_fraction();
+inline float random_fraction() {
+    return static_cast<float>(random_u64() & 0xFFFFFFu) / 16777216.0f;
+}
+
+// Writes one line through the context's logger.
+inline void log_message(LogLevel level, const char* text, const LogSite& where) {
+    const Logger& logger = context().logger;
+    if (logger.procedure == nullptr) return;
+    if (static_cast<int>(level) < static_cast<int>(logger.lowest_level)) return;
+    logger.procedure(logger.data, level, logger.options, text, where);
+}
+
+// Logs with the caller's file, line and procedure.
+#define GAME_LOG(level, text) log_message((level), (text), LogSite{__FILE__, __LINE__, __func__})

@@ -1,13 +1,12 @@
 // logger.cpp - line layout and the file and console logger procedures.
 #include "logger.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
-
-#include "context.h"
 
 namespace {
 
@@ -145,11 +144,4 @@ void console_logger_proc(void*, LogLevel level, uint32_t options, const char* te
     int fd = to_err ? output_handles().err : output_handles().out;
     bool colors = to_err ? g_stderr_colors : g_stdout_colors;
     write_line(fd, colors, level, options, text, where);
-}
-
-void log_message(LogLevel level, const char* text, const LogSite& where) {
-    const Logger& logger = context().logger;
-    if (logger.procedure == nullptr) return;
-    if (static_cast<int>(level) < static_cast<int>(logger.lowest_level)) return;
-    logger.procedure(logger.data, level, logger.options, text, where);
 }

@@ -75,8 +75,4 @@ void console_logger_proc(void* data, LogLevel level, uint32_t options, const cha
 int format_log_header(char* buf, int size, LogLevel level, uint32_t options, int64_t utc_seconds,
                       bool colors, const LogSite& where);
 
-// Writes one line through the context's logger.
-void log_message(LogLevel level, const char* text, const LogSite& where);
-
-// Logs with the caller's file, line and procedure.
-#define GAME_LOG(level, text) log_message((level), (text), LogSite{__FILE__, __LINE__, __func__})
+// Writing a line through the context's logger (log_message, GAME_LOG) is in context.h.

@@ -13,12 +13,18 @@
 #include "undo_keys.h"
 #include "world_view.h"
 
+// A development build may give the playing screen another background (-DGAME_PLAYING_CLEAR=r,g,b)
+// to tell two builds of the module apart at a glance; the game's own build sets none.
+#ifndef GAME_PLAYING_CLEAR
+#define GAME_PLAYING_CLEAR 24, 20, 37
+#endif
+
 namespace {
 
 constexpr float VIEW_HEIGHT = 180.0f;                  // world units shown vertically
 constexpr Rectangle BACKGROUND_SOURCE{0, 0, 320, 180}; // drawn part of both pictures
 constexpr Vector2 BACKGROUND_POSITION{-160, -90};      // centres a picture on world (0, 0)
-constexpr Color PLAYING_CLEAR{24, 20, 37, 255};
+constexpr Color PLAYING_CLEAR{GAME_PLAYING_CLEAR, 255};
 constexpr int DEFAULT_WIDTH = 1280;
 constexpr int DEFAULT_HEIGHT = 720;
 

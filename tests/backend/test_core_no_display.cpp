@@ -48,4 +48,36 @@ TEST(CoreNoDisplay, EverythingIsHarmlessWithoutAWindow) {
     EXPECT_TRUE(WindowShouldClose());
 }
 
+// SDL's drivers that show nothing stand in for a display only when SDL_VIDEODRIVER names them;
+// without a name SDL would fall back to its offscreen driver here.
+TEST(CoreNoDisplay, OnlyANamedHeadlessDriverStandsInForADisplay) {
+    struct Case {
+        const char* driver; // SDL_VIDEODRIVER, or null for none
+        bool opens;
+    };
+    // NOTE: "offscreen" would do as well as "dummy", but it loads and unloads the system's EGL,
+    // whose allocations LeakSanitizer then reports from an unknown module.
+    const Case cases[] = {
+        {nullptr, false},
+        {"x11", false},
+        {"dummy", true},
+    };
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    for (const Case& c : cases) {
+        if (c.driver == nullptr) {
+            unsetenv("SDL_VIDEODRIVER");
+        } else {
+            setenv("SDL_VIDEODRIVER", c.driver, 1);
+        }
+        testing::internal::CaptureStdout();
+        InitWindow(320, 180, "headless");
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(IsWindowReady(), c.opens) << (c.driver ? c.driver : "(none)") << "\n" << out;
+        EXPECT_EQ(WindowShouldClose(), !c.opens) << (c.driver ? c.driver : "(none)");
+        CloseWindow();
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 // The shipped program's start-up and exit, run as a real process without a display: it must
-// enter its own directory, create or empty log.txt there, and exit with status 0.
+// enter its own directory, create or empty log.txt there, and exit with status 0. No video
+// driver is forced: without DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER the window cannot open,
+// so the loop ends at once.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +11,9 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <chrono>
+#include <csignal>
 #include <vector>
 
 extern char** environ;
@@ -19,12 +24,32 @@ namespace {
 
 const fs::path BUILT_PROGRAM = GAME_BINARY_DIR "/src/main_release/vorrel";
 
-// Runs `program` (argv[0] = `as_name`) in `cwd` with no display; returns the exit status.
+// A program that has not ended by then runs on without a window: it is killed and counted as a
+// failure (-2). Only a guard against a hang, far above a normal start-up.
+constexpr auto HANG_LIMIT = std::chrono::seconds(60);
+
+// Waits for `pid`; its exit status, -1 for a signal, -2 if it had to be killed.
+int wait_or_kill(pid_t pid) {
+    auto limit = std::chrono::steady_clock::now() + HANG_LIMIT;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > limit) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs `program` (argv[0] = `as_name`) in `cwd` with no display and no video driver named;
+// returns the exit status.
 int run_without_display(const std::string& program, const std::string& as_name, const fs::path& cwd,
                         const std::string& path_env = "") {
-    std::vector<std::string> env_strings = {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                                            "HOME=/tmp"};
-    env_strings.push_back("PATH=" + (path_env.empty() ? std::string("/usr/bin:/bin") : path_env));
+    std::vector<std::string> env_strings = {
+        "PATH=" + (path_env.empty() ? std::string("/usr/bin:/bin") : path_env),
+        "SDL_AUDIODRIVER=dummy", "HOME=/tmp"};
     std::vector<char*> envp;
     for (std::string& s : env_strings)
         envp.push_back(s.data());
@@ -41,7 +66,7 @@ int run_without_display(const std::string& program, const std::string& as_name, 
     if (program.find('/') == std::string::npos) {
         // posix_spawnp searches the caller's PATH, so lend it the child's for the search.
         std::string saved = getenv("PATH") ? getenv("PATH") : "";
-        setenv("PATH", env_strings[3].c_str() + 5, 1);
+        setenv("PATH", env_strings[0].c_str() + 5, 1);
         spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
         setenv("PATH", saved.c_str(), 1);
     } else {
@@ -49,9 +74,7 @@ int run_without_display(const std::string& program, const std::string& as_name, 
     }
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return wait_or_kill(pid);
 }
 
 class Startup : public ::testing::Test {
