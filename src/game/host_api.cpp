@@ -42,10 +42,6 @@ int64_t game_memory_size() {
 
 void game_hot_reloaded(void* memory) {
     g = static_cast<GameMemory*>(memory);
-    // The random source is not in the record: a host that carries its context over (ours do)
-    // keeps it where the run left it, and one that does not gets it put back here, so the eggs
-    // still to come sound as they would have.
-    if (g != nullptr) random_restore();
 }
 
 bool game_force_reload() {

@@ -299,23 +299,4 @@ TEST(History, RestartIsAFreshRunAndUndoGivesTheRunBack) {
     EXPECT_EQ(g->eggs_destroyed, g->eggs_total);
 }
 
-// A reloaded module starts its own random source afresh; handing it the record puts the source
-// back where the run left it, so the next egg sounds as it would have.
-TEST(History, ModuleReloadPutsTheRandomSourceBack) {
-    const std::vector<IVec2> steps = solution_steps();
-    GameMemory record;
-    fresh_record(record);
-    for (size_t i = 0; i < 120; ++i)
-        request(steps[i]);
-    ASSERT_GT(g->eggs_destroyed, 0);
-    const EggSound next = next_egg_sound();
-    const std::mt19937_64 before = context().random;
-
-    random_seed(42); // what a freshly loaded module's source holds
-    ASSERT_FALSE(context().random == before);
-    game_hot_reloaded(&record);
-    EXPECT_TRUE(context().random == before);
-    EXPECT_TRUE(next_egg_sound() == next);
-}
-
 } // namespace
