@@ -17,6 +17,7 @@
 
 #include "input_checks.h"
 #include "raylib.h"
+#include "rutils_internal.h"
 
 //----------------------------------------------------------------------------------------------
 // Defines
@@ -28,16 +29,6 @@
 //----------------------------------------------------------------------------------------------
 // Definitions
 //----------------------------------------------------------------------------------------------
-
-// Reads a big-endian 32-bit value.
-static uint32_t read_u32be(const unsigned char* p) {
-    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
-
-// Reads a little-endian 32-bit value.
-static uint32_t read_u32le(const unsigned char* p) {
-    return (uint32_t)p[3] << 24 | (uint32_t)p[2] << 16 | (uint32_t)p[1] << 8 | p[0];
-}
 
 // The reason a PNG container is unusable, or null when it is sound.
 static const char* png_fault(const unsigned char* data, uint32_t size) {

@@ -22,6 +22,7 @@
 
 #include "backend_testing.h"
 #include "raylib.h"
+#include "rutils_internal.h"
 
 //----------------------------------------------------------------------------------------------
 // Defines
@@ -201,16 +202,6 @@ void SetMasterVolume(float volume) {
 //----------------------------------------------------------------------------------------------
 // Definitions: WAV parsing
 //----------------------------------------------------------------------------------------------
-
-// Reads a little-endian 16-bit value.
-static unsigned int read_u16le(const unsigned char* p) {
-    return (unsigned int)p[0] | (unsigned int)p[1] << 8;
-}
-
-// Reads a little-endian 32-bit value.
-static unsigned int read_u32le(const unsigned char* p) {
-    return read_u16le(p) | read_u16le(p + 2) << 16;
-}
 
 // Reads a "fmt " chunk of size bytes; false when it is too short.
 static bool parse_wav_format(const unsigned char* chunk, unsigned int size, WavFormat* wav) {

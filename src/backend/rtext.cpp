@@ -10,27 +10,50 @@
  *   The default font is built on first use, and again whenever its atlas is gone: the core frees
  *   every texture when the window closes, and texture ids are never handed out twice.
  *
- * DEPENDENCIES: stb_truetype (libstb), the core (window state, texture drawing, trace log).
+ * DEPENDENCIES: FreeType (libfreetype), the core (window state, texture drawing, trace log).
  */
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <strings.h>
 
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
-#include "input_checks.h"
 #include "rcore_internal.h"
 #include "raylib.h"
+#include "rutils_internal.h"
 
 //----------------------------------------------------------------------------------------------
 // Defines
 //----------------------------------------------------------------------------------------------
 #define TEXT_LINE_SPACING 2         // extra pixels between lines, raylib's default
 #define FONT_TTF_GLYPH_PADDING 4    // empty pixels around each TrueType glyph in the atlas
-#define FONT_TTF_DEFAULT_SIZE 32    // pixel height LoadFont() rasterises at
 #define FONT_DEFAULT_GLYPH_COUNT 95 // codepoints 32 to 126 when no count is given
 #define DEFAULT_FONT_SIZE 10        // pixel height of the built-in font
 #define MAX_ATLAS_SIZE 8192         // largest atlas side we build
+#define MAX_GLYPH_SIDE 2048         // pixels, for a glyph's bitmap and for its advance
+#define GLYPH_SIDE_PER_PIXEL 8      // the same, at most this many times the pixel height (+ 64)
+#define MAX_GLYPH_PIXELS (1 << 24)  // bitmap pixels of all wanted glyphs together
+
+//----------------------------------------------------------------------------------------------
+// Types
+//----------------------------------------------------------------------------------------------
+
+// One TrueType font being rasterised, and what its glyphs have cost so far.
+struct FontLoad {
+    FT_Library library;
+    FT_Face face;
+    int fontSize;      // pixel height asked for
+    float scale;       // pixels per font unit, raylib's: fontSize over ascent minus descent
+    int ascent;        // scaled ascent, truncated
+    double maxSide;    // largest glyph bitmap side and advance, in pixels
+    uint64_t pixels;   // bitmap pixels of the glyphs so far
+    const char* fault; // why the font is refused, null while it is not
+};
 
 //----------------------------------------------------------------------------------------------
 // Globals
@@ -47,50 +70,6 @@ GlyphInfo* load_default_font_glyphs(int* count);
 //----------------------------------------------------------------------------------------------
 // Definitions: helpers
 //----------------------------------------------------------------------------------------------
-
-// The file name's extension from its last dot, or "" when it has none.
-static const char* file_extension(const char* fileName) {
-    const char* dot = strrchr(fileName, '.');
-    return dot != nullptr ? dot : "";
-}
-
-// Reads a big-endian 16-bit value.
-static uint32_t read_u16be(const unsigned char* p) {
-    return (uint32_t)p[0] << 8 | p[1];
-}
-
-// Reads a big-endian 32-bit value.
-static uint32_t read_u32be(const unsigned char* p) {
-    return read_u16be(p) << 16 | read_u16be(p + 2);
-}
-
-// The minimum length stb_truetype reads from a table without checking, 0 for other tables.
-static uint32_t ttf_table_min_length(const unsigned char* tag) {
-    if (memcmp(tag, "head", 4) == 0) return 54;
-    if (memcmp(tag, "hhea", 4) == 0) return 36;
-    if (memcmp(tag, "maxp", 4) == 0) return 6;
-    return 0;
-}
-
-// NOTE: stb_truetype trusts the file; a truncated one would make it read past the buffer. So the
-// table directory is checked first: a known signature and every table inside the data.
-static bool ttf_tables_in_bounds(const unsigned char* data, int dataSize) {
-    if (data == nullptr || dataSize < 12) return false;
-    uint32_t version = read_u32be(data);
-    if (version != 0x00010000 && memcmp(data, "true", 4) != 0 && memcmp(data, "OTTO", 4) != 0)
-        return false;
-    uint32_t tableCount = read_u16be(data + 4);
-    uint32_t size = (uint32_t)dataSize;
-    if (12 + 16 * tableCount > size) return false;
-    for (uint32_t i = 0; i < tableCount; i++) {
-        const unsigned char* record = data + 12 + 16 * i;
-        uint32_t offset = read_u32be(record + 8);
-        uint32_t length = read_u32be(record + 12);
-        if (offset > size || length > size - offset) return false;
-        if (length < ttf_table_min_length(record)) return false;
-    }
-    return true;
-}
 
 // The length of the UTF-8 sequence a lead byte starts, 0 for a byte that cannot lead one.
 static int utf8_sequence_length(unsigned char lead) {
@@ -137,49 +116,139 @@ static Image blank_coverage_image(int width, int height) {
     return image;
 }
 
-// One glyph at the given scale. A codepoint the font lacks keeps an empty entry.
-static GlyphInfo rasterize_glyph(const stbtt_fontinfo* info, float scale, int ascent, int codepoint,
-                                 int fontSize) {
-    GlyphInfo glyph = {};
-    glyph.value = codepoint;
-    glyph.image.format = PIXELFORMAT_UNCOMPRESSED_GRAYSCALE;
-    int index = stbtt_FindGlyphIndex(info, codepoint);
-    if (index <= 0) return glyph;
-    int width = 0, height = 0, advance = 0;
-    unsigned char* bitmap = stbtt_GetGlyphBitmap(info, scale, scale, index, &width, &height,
-                                                 &glyph.offsetX, &glyph.offsetY);
-    stbtt_GetGlyphHMetrics(info, index, &advance, nullptr);
-    glyph.advanceX = (int)((float)advance * scale);
-    if (bitmap != nullptr) {
-        glyph.image = blank_coverage_image(width, height);
-        if (glyph.image.data != nullptr) memcpy(glyph.image.data, bitmap, (size_t)width * height);
-        stbtt_FreeBitmap(bitmap, nullptr);
-        glyph.offsetY += ascent; // stb measures from the baseline, raylib from the line's top
-    } else if (codepoint == ' ') {
-        glyph.image = blank_coverage_image(glyph.advanceX, fontSize);
-    }
-    return glyph;
+// The glyph's bitmap box in pixels from its scaled outline, as FreeType will render it.
+static FT_BBox pixel_box(FT_Outline* outline) {
+    FT_BBox box = {};
+    FT_Outline_Get_CBox(outline, &box);
+    return FT_BBox{box.xMin >> 6, box.yMin >> 6, (box.xMax + 63) >> 6, (box.yMax + 63) >> 6};
 }
 
-// Rasterises count glyphs of a TrueType font; null (and a warning) when it cannot be read.
+// Copies FreeType's rendered coverage (rows pitch bytes apart) into a 1-byte image.
+static Image coverage_image(const FT_Bitmap* bitmap) {
+    Image image =
+        blank_coverage_image(static_cast<int>(bitmap->width), static_cast<int>(bitmap->rows));
+    unsigned char* pixels = static_cast<unsigned char*>(image.data);
+    for (int y = 0; pixels != nullptr && y < image.height; y++)
+        memcpy(pixels + y * image.width, bitmap->buffer + y * bitmap->pitch,
+               static_cast<size_t>(image.width));
+    return image;
+}
+
+// Renders one glyph's outline into glyph; false when it is too large to draw (the font is then
+// refused) or FreeType cannot render it (the glyph stays empty).
+static bool render_glyph(FontLoad* load, unsigned int index, GlyphInfo* glyph) {
+    FT_Face face = load->face;
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return true;
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return true;
+    FT_BBox box = pixel_box(&face->glyph->outline);
+    double width = static_cast<double>(box.xMax - box.xMin);
+    double height = static_cast<double>(box.yMax - box.yMin);
+    if (width > load->maxSide || height > load->maxSide) {
+        load->fault = "a glyph's bitmap is too large";
+        return false;
+    }
+    load->pixels += static_cast<uint64_t>(width * height);
+    if (load->pixels > MAX_GLYPH_PIXELS) {
+        load->fault = "the glyph bitmaps are too large";
+        return false;
+    }
+    if (width == 0 || height == 0) return true;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return true;
+    const FT_Bitmap* bitmap = &face->glyph->bitmap;
+    if (bitmap->pixel_mode != FT_PIXEL_MODE_GRAY || bitmap->buffer == nullptr) return true;
+    glyph->image = coverage_image(bitmap);
+    glyph->offsetX = face->glyph->bitmap_left;
+    glyph->offsetY =
+        load->ascent - face->glyph->bitmap_top; // from the line's top, not the baseline
+    return true;
+}
+
+// One glyph at the load's scale; false when the font must be refused. A codepoint the font
+// lacks keeps an empty entry.
+// NOTE: raylib truncates the unscaled advance times its float scale; FreeType's own scaled
+// advance is rounded in fixed point and can differ by a pixel.
+static bool rasterize_glyph(FontLoad* load, int codepoint, GlyphInfo* glyph) {
+    *glyph = {};
+    glyph->value = codepoint;
+    glyph->image.format = PIXELFORMAT_UNCOMPRESSED_GRAYSCALE;
+    unsigned int index = FT_Get_Char_Index(load->face, static_cast<FT_ULong>(codepoint));
+    if (index == 0) return true;
+    FT_Fixed advance = 0;
+    FT_Get_Advance(load->face, index, FT_LOAD_NO_SCALE, &advance);
+    float scaled = static_cast<float>(advance) * load->scale;
+    if (fabsf(scaled) > load->maxSide) {
+        load->fault = "a glyph's advance is too large";
+        return false;
+    }
+    glyph->advanceX = static_cast<int>(scaled);
+    if (!render_glyph(load, index, glyph)) return false;
+    if (glyph->image.data == nullptr && codepoint == ' ')
+        glyph->image = blank_coverage_image(glyph->advanceX, load->fontSize);
+    return true;
+}
+
+// NOTE: FreeType reads what it can of a cut-off font, but a font that is not whole is refused
+// as a whole, as raylib's loader does: a known signature and every table inside the data.
+static bool tables_inside(const unsigned char* data, int dataSize) {
+    if (dataSize < 12) return false;
+    uint32_t version = read_u32be(data), size = static_cast<uint32_t>(dataSize);
+    if (version != 0x00010000 && memcmp(data, "true", 4) != 0 && memcmp(data, "OTTO", 4) != 0)
+        return false;
+    uint32_t tableCount = read_u16be(data + 4);
+    if (12 + 16 * tableCount > size) return false;
+    for (uint32_t i = 0; i < tableCount; i++) {
+        uint32_t offset = read_u32be(data + 12 + 16 * i + 8);
+        uint32_t length = read_u32be(data + 12 + 16 * i + 12);
+        if (offset > size || length > size - offset) return false;
+    }
+    return true;
+}
+
+// Opens the font at raylib's size: the pixel height spans the ascent to the descent of hhea.
+static bool open_face(FontLoad* load, const unsigned char* data, int dataSize) {
+    load->fault = "a table lies outside the data";
+    if (!tables_inside(data, dataSize)) return false;
+    load->fault = "not a font FreeType can read";
+    if (FT_Init_FreeType(&load->library) != 0) return false;
+    if (FT_New_Memory_Face(load->library, data, dataSize, 0, &load->face) != 0) return false;
+    load->fault = "ascent is not above descent";
+    const TT_HoriHeader* hhea =
+        static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(load->face, FT_SFNT_HHEA));
+    if (hhea == nullptr || hhea->Ascender - hhea->Descender <= 0) return false;
+    load->scale =
+        static_cast<float>(load->fontSize) / static_cast<float>(hhea->Ascender - hhea->Descender);
+    load->ascent = static_cast<int>(static_cast<float>(hhea->Ascender) * load->scale);
+    FT_Size_RequestRec request = {FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, load->fontSize * 64L, 0, 0};
+    load->fault = "the pixel height is out of range for the font";
+    if (FT_Request_Size(load->face, &request) != 0) return false;
+    load->fault = nullptr;
+    return true;
+}
+
+// Rasterises count glyphs of a TrueType or OpenType font; null (and a warning) when it cannot
+// be read or would draw glyphs of unreasonable size.
 static GlyphInfo* load_ttf_glyphs(const unsigned char* data, int dataSize, int fontSize,
                                   const int* codepoints, int count) {
-    stbtt_fontinfo info = {};
-    if (!ttf_tables_in_bounds(data, dataSize) ||
-        !ttf_font_is_safe(data, dataSize, codepoints, count, fontSize) ||
-        !stbtt_InitFont(&info, data, 0)) {
-        TraceLog(LOG_WARNING, "FONT: Failed to process TTF font data");
-        return nullptr;
-    }
-    float scale = stbtt_ScaleForPixelHeight(&info, (float)fontSize);
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    int scaledAscent = (int)((float)ascent * scale);
-    GlyphInfo* glyphs = (GlyphInfo*)MemAlloc((unsigned int)(count * sizeof(GlyphInfo)));
-    if (glyphs == nullptr) return nullptr;
-    for (int i = 0; i < count; i++) {
+    FontLoad load = {};
+    load.fontSize = fontSize;
+    load.maxSide = fmin(MAX_GLYPH_SIDE, GLYPH_SIDE_PER_PIXEL * static_cast<double>(fontSize) + 64);
+    GlyphInfo* glyphs = nullptr;
+    bool loaded = data != nullptr && dataSize > 0 && fontSize > 0 && count > 0 &&
+                  open_face(&load, data, dataSize);
+    if (loaded)
+        glyphs =
+            static_cast<GlyphInfo*>(MemAlloc(static_cast<unsigned int>(count * sizeof(GlyphInfo))));
+    for (int i = 0; glyphs != nullptr && loaded && i < count; i++) {
         int codepoint = codepoints != nullptr ? codepoints[i] : 32 + i;
-        glyphs[i] = rasterize_glyph(&info, scale, scaledAscent, codepoint, fontSize);
+        loaded = rasterize_glyph(&load, codepoint, &glyphs[i]);
+    }
+    if (load.face != nullptr) FT_Done_Face(load.face);
+    if (load.library != nullptr) FT_Done_FreeType(load.library);
+    if (!loaded || glyphs == nullptr) {
+        if (glyphs != nullptr) unload_glyphs(glyphs, count);
+        TraceLog(LOG_WARNING, "FONT: Failed to process TTF font data: %s",
+                 load.fault != nullptr ? load.fault : "no glyphs wanted");
+        return nullptr;
     }
     return glyphs;
 }
@@ -321,18 +390,6 @@ static void ensure_default_font(void) {
 Font GetFontDefault(void) {
     ensure_default_font();
     return IsWindowReady() ? default_font : Font{};
-}
-
-// A TrueType font at raylib's default size and glyph set; the default font when that fails.
-Font LoadFont(const char* fileName) {
-    Font font = LoadFontEx(fileName, FONT_TTF_DEFAULT_SIZE, nullptr, FONT_DEFAULT_GLYPH_COUNT);
-    if (font.texture.id == 0) {
-        TraceLog(LOG_WARNING, "FONT: [%s] Failed to load font texture -> Using default font",
-                 fileName != nullptr ? fileName : "");
-        UnloadFont(font);
-        font = GetFontDefault();
-    }
-    return font;
 }
 
 // A font file rasterised at fontSize; an empty font when the file cannot be read.
