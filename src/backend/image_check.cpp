@@ -54,14 +54,15 @@ static const char* bmp_fault(const unsigned char* data, uint32_t size) {
     return known ? nullptr : "unknown BMP header size";
 }
 
+// Refuses, with a warning naming the fault, a container stb_image could misread.
 bool image_data_is_safe(const char* fileType, const unsigned char* data, int dataSize) {
     if (fileType == nullptr || data == nullptr || dataSize <= 0) {
         TraceLog(LOG_WARNING, "IMAGE: Failed to load image data: no data");
         return false;
     }
     bool png = strcasecmp(fileType, ".png") == 0;
-    const char* fault =
-        png ? png_fault(data, (uint32_t)dataSize) : bmp_fault(data, (uint32_t)dataSize);
+    const char* fault = png ? png_fault(data, static_cast<uint32_t>(dataSize))
+                            : bmp_fault(data, static_cast<uint32_t>(dataSize));
     if (fault == nullptr) return true;
     TraceLog(LOG_WARNING, "IMAGE: Failed to load image data: %s", fault);
     return false;

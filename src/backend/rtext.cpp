@@ -82,7 +82,7 @@ static int utf8_sequence_length(unsigned char lead) {
 
 // Decodes the UTF-8 sequence at text; an invalid one counts as '?' of one byte.
 static int next_codepoint(const char* text, int* byteCount) {
-    const unsigned char* p = (const unsigned char*)text;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     int length = utf8_sequence_length(p[0]);
     *byteCount = 1;
     if (length == 0) return '?';
@@ -111,7 +111,7 @@ static void unload_glyphs(GlyphInfo* glyphs, int count) {
 // A blank 1-byte image, as the space glyph gets so it still has a box in the atlas.
 static Image blank_coverage_image(int width, int height) {
     Image image = {nullptr, width, height, 1, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE};
-    if (width > 0 && height > 0) image.data = MemAlloc((unsigned int)(width * height));
+    if (width > 0 && height > 0) image.data = MemAlloc(static_cast<unsigned int>(width * height));
     if (image.data == nullptr) image.width = image.height = 0;
     return image;
 }
@@ -265,8 +265,9 @@ static int layout_atlas(const GlyphInfo* glyphs, int count, int padding, int row
             y += rowHeight;
         }
         if (recs != nullptr) {
-            recs[i] = {(float)(x + padding), (float)(y + padding), (float)glyphs[i].image.width,
-                       (float)glyphs[i].image.height};
+            recs[i] = {static_cast<float>(x + padding), static_cast<float>(y + padding),
+                       static_cast<float>(glyphs[i].image.width),
+                       static_cast<float>(glyphs[i].image.height)};
         }
         x += cellWidth;
     }
@@ -291,13 +292,15 @@ static bool choose_atlas_size(const GlyphInfo* glyphs, int count, int padding, i
 
 // Copies each glyph's coverage into the RGBA atlas (white, coverage as alpha) at its rec.
 static void blit_glyphs(const GlyphInfo* glyphs, const Rectangle* recs, int count, Image atlas) {
-    unsigned char* pixels = (unsigned char*)atlas.data;
+    unsigned char* pixels = static_cast<unsigned char*>(atlas.data);
     for (int i = 0; i < count; i++) {
-        const unsigned char* coverage = (const unsigned char*)glyphs[i].image.data;
+        const unsigned char* coverage = static_cast<const unsigned char*>(glyphs[i].image.data);
         if (coverage == nullptr) continue;
         for (int y = 0; y < glyphs[i].image.height; y++) {
             for (int x = 0; x < glyphs[i].image.width; x++) {
-                int at = (((int)recs[i].y + y) * atlas.width + (int)recs[i].x + x) * 4;
+                int at = ((static_cast<int>(recs[i].y) + y) * atlas.width +
+                          static_cast<int>(recs[i].x) + x) *
+                         4;
                 pixels[at + 3] = coverage[y * glyphs[i].image.width + x];
             }
         }
@@ -314,10 +317,10 @@ static Image gen_glyph_atlas(const GlyphInfo* glyphs, int count, int fontSize, i
     Image atlas = {nullptr, 0, 0, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     int width = 0, height = 0;
     if (!choose_atlas_size(glyphs, count, padding, rowHeight, &width, &height)) return atlas;
-    atlas.data = MemAlloc((unsigned int)(width * height * 4));
+    atlas.data = MemAlloc(static_cast<unsigned int>(width * height * 4));
     if (atlas.data == nullptr) return atlas;
     for (int i = 0; i < width * height * 4; i += 4)
-        memset((char*)atlas.data + i, 255, 3);
+        memset(static_cast<char*>(atlas.data) + i, 255, 3);
     atlas.width = width;
     atlas.height = height;
     layout_atlas(glyphs, count, padding, rowHeight, width, recs);
@@ -331,10 +334,11 @@ static void glyph_images_to_gray_alpha(GlyphInfo* glyphs, int count) {
         Image* image = &glyphs[i].image;
         int pixels = image->width * image->height;
         unsigned char* out = nullptr;
-        if (image->data != nullptr) out = (unsigned char*)MemAlloc((unsigned int)(pixels * 2));
+        if (image->data != nullptr)
+            out = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned int>(pixels * 2)));
         for (int p = 0; out != nullptr && p < pixels; p++) {
             out[2 * p] = 255;
-            out[2 * p + 1] = ((const unsigned char*)image->data)[p];
+            out[2 * p + 1] = static_cast<const unsigned char*>(image->data)[p];
         }
         MemFree(image->data);
         image->data = out;
@@ -346,7 +350,8 @@ static void glyph_images_to_gray_alpha(GlyphInfo* glyphs, int count) {
 // Builds a font from rasterised glyphs (taking them over): atlas, recs and texture.
 static Font font_from_glyphs(GlyphInfo* glyphs, int count, int fontSize, int padding) {
     Font font = {};
-    Rectangle* recs = (Rectangle*)MemAlloc((unsigned int)(count * sizeof(Rectangle)));
+    Rectangle* recs =
+        static_cast<Rectangle*>(MemAlloc(static_cast<unsigned int>(count * sizeof(Rectangle))));
     Image atlas = {};
     if (recs != nullptr) atlas = gen_glyph_atlas(glyphs, count, fontSize, padding, recs);
     if (atlas.data == nullptr) {
@@ -458,8 +463,8 @@ int GetGlyphIndex(Font font, int codepoint) {
 // How far a glyph moves the pen when measuring, in pixels at baseSize.
 static float measured_advance(const Font* font, int index) {
     const GlyphInfo* glyph = &font->glyphs[index];
-    if (glyph->advanceX > 0) return (float)glyph->advanceX;
-    return font->recs[index].width + (float)glyph->offsetX;
+    if (glyph->advanceX > 0) return static_cast<float>(glyph->advanceX);
+    return font->recs[index].width + static_cast<float>(glyph->offsetX);
 }
 
 // NOTE: As in raylib, spacing is counted for the line with the most characters, which need not
@@ -485,7 +490,8 @@ Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing
         if (++lineChars > maxChars) maxChars = lineChars;
     }
     if (lineWidth > maxWidth) maxWidth = lineWidth;
-    size.x = maxWidth * (fontSize / (float)font.baseSize) + (float)(maxChars - 1) * spacing;
+    size.x = maxWidth * (fontSize / static_cast<float>(font.baseSize)) +
+             static_cast<float>(maxChars - 1) * spacing;
     size.y = height;
     return size;
 }
@@ -493,13 +499,14 @@ Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing
 // Draws one glyph with its top-left pen position at position; the atlas rect is taken with its
 // padding so effects drawn into the padding would show.
 static void draw_glyph(Font font, int index, Vector2 position, float scale, Color tint) {
-    float padding = (float)font.glyphPadding;
+    float padding = static_cast<float>(font.glyphPadding);
     Rectangle rec = font.recs[index];
     Rectangle src = {rec.x - padding, rec.y - padding, rec.width + 2 * padding,
                      rec.height + 2 * padding};
-    Rectangle dst = {position.x + ((float)font.glyphs[index].offsetX - padding) * scale,
-                     position.y + ((float)font.glyphs[index].offsetY - padding) * scale,
-                     src.width * scale, src.height * scale};
+    Rectangle dst = {
+        position.x + (static_cast<float>(font.glyphs[index].offsetX) - padding) * scale,
+        position.y + (static_cast<float>(font.glyphs[index].offsetY) - padding) * scale,
+        src.width * scale, src.height * scale};
     DrawTexturePro(font.texture, src, dst, Vector2{0.0f, 0.0f}, 0.0f, tint);
 }
 
@@ -508,7 +515,7 @@ void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, f
                 Color tint) {
     if (font.texture.id == 0) font = GetFontDefault();
     if (font.texture.id == 0 || font.glyphs == nullptr || text == nullptr) return;
-    float scale = fontSize / (float)font.baseSize;
+    float scale = fontSize / static_cast<float>(font.baseSize);
     Vector2 pen = {0.0f, 0.0f};
     for (int i = 0; text[i] != '\0';) {
         int byteCount = 0;
@@ -522,7 +529,8 @@ void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, f
         if (codepoint != ' ' && codepoint != '\t')
             draw_glyph(font, index, Vector2{position.x + pen.x, position.y + pen.y}, scale, tint);
         int advance = font.glyphs[index].advanceX;
-        pen.x += (advance == 0 ? font.recs[index].width : (float)advance) * scale + spacing;
+        pen.x +=
+            (advance == 0 ? font.recs[index].width : static_cast<float>(advance)) * scale + spacing;
     }
 }
 
@@ -532,8 +540,8 @@ void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
     if (font.texture.id == 0) return;
     if (fontSize < DEFAULT_FONT_SIZE) fontSize = DEFAULT_FONT_SIZE;
     int spacing = fontSize / DEFAULT_FONT_SIZE;
-    DrawTextEx(font, text, Vector2{(float)posX, (float)posY}, (float)fontSize, (float)spacing,
-               color);
+    DrawTextEx(font, text, Vector2{static_cast<float>(posX), static_cast<float>(posY)},
+               static_cast<float>(fontSize), static_cast<float>(spacing), color);
 }
 
 // The width DrawText() would give the text, in whole pixels.
@@ -542,5 +550,6 @@ int MeasureText(const char* text, int fontSize) {
     if (font.texture.id == 0) return 0;
     if (fontSize < DEFAULT_FONT_SIZE) fontSize = DEFAULT_FONT_SIZE;
     int spacing = fontSize / DEFAULT_FONT_SIZE;
-    return (int)MeasureTextEx(font, text, (float)fontSize, (float)spacing).x;
+    return static_cast<int>(
+        MeasureTextEx(font, text, static_cast<float>(fontSize), static_cast<float>(spacing)).x);
 }
