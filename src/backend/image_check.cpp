@@ -17,6 +17,7 @@
 
 #include "input_checks.h"
 #include "raylib.h"
+#include "rutils_internal.h"
 
 //----------------------------------------------------------------------------------------------
 // Defines
@@ -28,16 +29,6 @@
 //----------------------------------------------------------------------------------------------
 // Definitions
 //----------------------------------------------------------------------------------------------
-
-// Reads a big-endian 32-bit value.
-static uint32_t read_u32be(const unsigned char* p) {
-    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
-
-// Reads a little-endian 32-bit value.
-static uint32_t read_u32le(const unsigned char* p) {
-    return (uint32_t)p[3] << 24 | (uint32_t)p[2] << 16 | (uint32_t)p[1] << 8 | p[0];
-}
 
 // The reason a PNG container is unusable, or null when it is sound.
 static const char* png_fault(const unsigned char* data, uint32_t size) {
@@ -63,14 +54,15 @@ static const char* bmp_fault(const unsigned char* data, uint32_t size) {
     return known ? nullptr : "unknown BMP header size";
 }
 
+// Refuses, with a warning naming the fault, a container stb_image could misread.
 bool image_data_is_safe(const char* fileType, const unsigned char* data, int dataSize) {
     if (fileType == nullptr || data == nullptr || dataSize <= 0) {
         TraceLog(LOG_WARNING, "IMAGE: Failed to load image data: no data");
         return false;
     }
     bool png = strcasecmp(fileType, ".png") == 0;
-    const char* fault =
-        png ? png_fault(data, (uint32_t)dataSize) : bmp_fault(data, (uint32_t)dataSize);
+    const char* fault = png ? png_fault(data, static_cast<uint32_t>(dataSize))
+                            : bmp_fault(data, static_cast<uint32_t>(dataSize));
     if (fault == nullptr) return true;
     TraceLog(LOG_WARNING, "IMAGE: Failed to load image data: %s", fault);
     return false;

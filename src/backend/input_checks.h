@@ -14,9 +14,4 @@
 // right signature, and for PNG every chunk up to IEND inside the data (image_check.cpp).
 bool image_data_is_safe(const char* fileType, const unsigned char* data, int dataSize);
 
-// True when stb_truetype may load the TrueType font and rasterise the given codepoints at
-// pixelHeight (font_check.cpp). With codepoints null, count codepoints from 32 upward.
-bool ttf_font_is_safe(const unsigned char* data, int dataSize, const int* codepoints, int count,
-                      int pixelHeight);
-
 #endif // INPUT_CHECKS_H

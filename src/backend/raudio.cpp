@@ -22,6 +22,7 @@
 
 #include "backend_testing.h"
 #include "raylib.h"
+#include "rutils_internal.h"
 
 //----------------------------------------------------------------------------------------------
 // Defines
@@ -90,9 +91,9 @@ static void unlock_mixer(void) {
 static void mix_buffer(rAudioBuffer* buffer, float* out, int frames, float gain) {
     const float* samples = buffer->samples;
     for (int f = 0; f < frames && buffer->playing; f++) {
-        unsigned int at = (unsigned int)buffer->cursor;
+        unsigned int at = static_cast<unsigned int>(buffer->cursor);
         unsigned int after = (at + 1 < buffer->frameCount) ? at + 1 : at;
-        float t = (float)(buffer->cursor - at);
+        float t = static_cast<float>(buffer->cursor - at);
         for (int c = 0; c < AUDIO_DEVICE_CHANNELS; c++) {
             float a = samples[at * AUDIO_DEVICE_CHANNELS + c];
             float b = samples[after * AUDIO_DEVICE_CHANNELS + c];
@@ -121,7 +122,8 @@ static void mix_all(float* out, int frames) {
 // SDL's audio thread asks for more; SDL holds the device lock meanwhile.
 static void audio_callback(void* userdata, Uint8* stream, int length) {
     (void)userdata;
-    mix_all((float*)stream, length / (int)(sizeof(float) * AUDIO_DEVICE_CHANNELS));
+    mix_all(reinterpret_cast<float*>(stream),
+            length / static_cast<int>(sizeof(float) * AUDIO_DEVICE_CHANNELS));
 }
 
 // Runs the mixer for a test or a host, exactly as the device would.
@@ -202,16 +204,6 @@ void SetMasterVolume(float volume) {
 // Definitions: WAV parsing
 //----------------------------------------------------------------------------------------------
 
-// Reads a little-endian 16-bit value.
-static unsigned int read_u16le(const unsigned char* p) {
-    return (unsigned int)p[0] | (unsigned int)p[1] << 8;
-}
-
-// Reads a little-endian 32-bit value.
-static unsigned int read_u32le(const unsigned char* p) {
-    return read_u16le(p) | read_u16le(p + 2) << 16;
-}
-
 // Reads a "fmt " chunk of size bytes; false when it is too short.
 static bool parse_wav_format(const unsigned char* chunk, unsigned int size, WavFormat* wav) {
     if (size < 16) return false;
@@ -233,7 +225,7 @@ static bool parse_wav(const unsigned char* file, int fileSize, WavFormat* wav,
     *reason = "not a RIFF/WAVE file";
     if (fileSize < 12 || memcmp(file, "RIFF", 4) != 0 || memcmp(file + 8, "WAVE", 4) != 0)
         return false;
-    unsigned int size = (unsigned int)fileSize;
+    unsigned int size = static_cast<unsigned int>(fileSize);
     bool haveFormat = false;
     for (unsigned int at = 12; at + 8 <= size;) {
         unsigned int chunkSize = read_u32le(file + at + 4);
@@ -267,19 +259,19 @@ static bool wav_format_supported(const WavFormat* wav) {
 static short wav_sample_to_s16(const unsigned char* p, const WavFormat* wav) {
     switch (wav->bitsPerSample) {
     case 8:
-        return (short)(((int)p[0] - 128) * 256);
+        return static_cast<short>((static_cast<int>(p[0]) - 128) * 256);
     case 16:
-        return (short)read_u16le(p);
+        return static_cast<short>(read_u16le(p));
     case 24:
-        return (short)read_u16le(p + 1);
+        return static_cast<short>(read_u16le(p + 1));
     default:
         break;
     }
-    if (wav->format == WAVE_FORMAT_PCM) return (short)read_u16le(p + 2);
+    if (wav->format == WAVE_FORMAT_PCM) return static_cast<short>(read_u16le(p + 2));
     float value = 0.0f;
     memcpy(&value, p, sizeof(value));
     if (!(value == value)) value = 0.0f; // NaN
-    return (short)lrintf(fminf(fmaxf(value, -1.0f), 1.0f) * 32767.0f);
+    return static_cast<short>(lrintf(fminf(fmaxf(value, -1.0f), 1.0f) * 32767.0f));
 }
 
 // The samples of a parsed file as a 16-bit wave; an empty wave when there are none.
@@ -289,7 +281,8 @@ static Wave decode_wav(const WavFormat* wav) {
     unsigned int frameCount = wav->dataSize / (bytesPerSample * wav->channels);
     unsigned int sampleCount = frameCount * wav->channels;
     if (frameCount == 0) return wave;
-    short* samples = (short*)MemAlloc(sampleCount * (unsigned int)sizeof(short));
+    short* samples =
+        static_cast<short*>(MemAlloc(sampleCount * static_cast<unsigned int>(sizeof(short))));
     if (samples == nullptr) return wave;
     for (unsigned int i = 0; i < sampleCount; i++)
         samples[i] = wav_sample_to_s16(wav->data + i * bytesPerSample, wav);
@@ -361,9 +354,11 @@ void UnloadWave(Wave wave) {
 // One channel of a wave frame as a float in -1..1 (32-bit waves hold floats, as in raylib).
 static float wave_sample(const Wave* wave, unsigned int frame, unsigned int channel) {
     unsigned int i = frame * wave->channels + channel;
-    if (wave->sampleSize == 8) return ((float)((const unsigned char*)wave->data)[i] - 128) / 128;
-    if (wave->sampleSize == 16) return (float)((const short*)wave->data)[i] / 32768.0f;
-    return ((const float*)wave->data)[i];
+    if (wave->sampleSize == 8)
+        return (static_cast<float>(static_cast<const unsigned char*>(wave->data)[i]) - 128) / 128;
+    if (wave->sampleSize == 16)
+        return static_cast<float>(static_cast<const short*>(wave->data)[i]) / 32768.0f;
+    return static_cast<const float*>(wave->data)[i];
 }
 
 // The wave's samples as device frames: stereo, 44100 Hz, float; mono plays on both sides and
@@ -371,17 +366,18 @@ static float wave_sample(const Wave* wave, unsigned int frame, unsigned int chan
 // long sound (1 Hz: 44100 device frames per file frame), so the length is capped before the
 // byte count could overflow.
 static float* convert_wave(const Wave* wave, unsigned int* frameCount) {
-    double step = (double)wave->sampleRate / AUDIO_DEVICE_SAMPLE_RATE;
+    double step = static_cast<double>(wave->sampleRate) / AUDIO_DEVICE_SAMPLE_RATE;
     *frameCount = 0;
-    if ((double)wave->frameCount / step > MAX_SOUND_FRAMES) return nullptr;
-    unsigned int frames = (unsigned int)((double)wave->frameCount / step);
-    float* out = (float*)MemAlloc(frames * AUDIO_DEVICE_CHANNELS * (unsigned int)sizeof(float));
+    if (static_cast<double>(wave->frameCount) / step > MAX_SOUND_FRAMES) return nullptr;
+    unsigned int frames = static_cast<unsigned int>(static_cast<double>(wave->frameCount) / step);
+    float* out = static_cast<float*>(
+        MemAlloc(frames * AUDIO_DEVICE_CHANNELS * static_cast<unsigned int>(sizeof(float))));
     *frameCount = (out != nullptr) ? frames : 0;
     for (unsigned int f = 0; f < *frameCount; f++) {
         double position = f * step;
-        unsigned int at = (unsigned int)position;
+        unsigned int at = static_cast<unsigned int>(position);
         unsigned int after = (at + 1 < wave->frameCount) ? at + 1 : at;
-        float t = (float)(position - at);
+        float t = static_cast<float>(position - at);
         for (unsigned int c = 0; c < AUDIO_DEVICE_CHANNELS; c++) {
             unsigned int source = (c < wave->channels) ? c : wave->channels - 1;
             float a = wave_sample(wave, at, source), b = wave_sample(wave, after, source);

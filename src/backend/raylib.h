@@ -339,14 +339,12 @@ RLAPI bool WindowShouldClose(void);                // Close requested (close but
 RLAPI bool IsWindowReady(void);                    // Check if window has been initialized
 RLAPI void SetWindowPosition(int x, int y);        // Set window position on screen
 RLAPI void SetWindowSize(int width, int height);   // Set window dimensions
-RLAPI void SetWindowTitle(const char* title);      // Set title for window
 RLAPI int GetScreenWidth(void);                    // Get current screen width
 RLAPI int GetScreenHeight(void);                   // Get current screen height
 RLAPI void SetConfigFlags(unsigned int flags);     // Setup init configuration flags
 RLAPI void SetTargetFPS(int fps);                  // Set target FPS (maximum)
 RLAPI float GetFrameTime(void);                    // Get time in seconds for last frame drawn
 RLAPI double GetTime(void);                        // Get elapsed time in seconds since InitWindow()
-RLAPI int GetFPS(void);                            // Get current FPS
 RLAPI void TakeScreenshot(const char* fileName);   // Takes a screenshot of current screen (png)
 RLAPI void PollInputEvents(void);                  // Register all input events
 RLAPI void WaitTime(double seconds);               // Wait for some time (halt program execution)
@@ -370,7 +368,6 @@ RLAPI Vector2 GetScreenToWorld2D(Vector2 position, Camera2D camera); // Screen t
 RLAPI bool IsKeyPressed(int key);  // Check if a key has been pressed once
 RLAPI bool IsKeyDown(int key);     // Check if a key is being pressed
 RLAPI bool IsKeyReleased(int key); // Check if a key has been released once
-RLAPI bool IsKeyUp(int key);       // Check if a key is NOT being pressed
 RLAPI int GetKeyPressed(void);     // Get key pressed (keycode), call it multiple times for queued
 RLAPI void SetExitKey(int key);    // Set a custom key to exit program (default is ESC)
 RLAPI bool IsMouseButtonPressed(int button);  // Check if a mouse button has been pressed once
@@ -386,7 +383,6 @@ RLAPI int GetMouseY(void);                    // Get mouse position Y
 //----------------------------------------------------------------------------------------------
 RLAPI unsigned char* LoadFileData(const char* fileName, int* dataSize); // Load file as bytes
 RLAPI void UnloadFileData(unsigned char* data); // Unload file data allocated by LoadFileData()
-RLAPI bool FileExists(const char* fileName);    // Check if file exists
 RLAPI void* MemAlloc(unsigned int size);        // Internal memory allocator (zeroed)
 RLAPI void MemFree(void* ptr);                  // Internal memory free
 
@@ -430,7 +426,6 @@ RLAPI bool ColorIsEqual(Color col1, Color col2); // Check if two colors are equa
 // Fonts and text (module: text)
 //----------------------------------------------------------------------------------------------
 RLAPI Font GetFontDefault(void); // Get the default Font
-RLAPI Font LoadFont(const char* fileName); // Load font from file into GPU memory (VRAM)
 RLAPI Font LoadFontEx(const char* fileName, int fontSize, int* codepoints,
                       int codepointCount); // Load font from file with extended parameters
 RLAPI Font LoadFontFromMemory(const char* fileType, const unsigned char* fileData, int dataSize,

@@ -325,11 +325,6 @@ void SetWindowSize(int width, int height) {
     apply_window_size(width, height);
 }
 
-// Changes the window title.
-void SetWindowTitle(const char* title) {
-    if (CORE.window.ready) SDL_SetWindowTitle(CORE.window.handle, title ? title : "");
-}
-
 // Current window width in pixels (0 without a window).
 int GetScreenWidth(void) {
     return CORE.window.width;
@@ -364,15 +359,6 @@ double GetTime(void) {
     return static_cast<double>(elapsed) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// Frames per second, averaged over the last frames.
-int GetFPS(void) {
-    float sum = 0.0f;
-    for (float sample : CORE.time.samples)
-        sum += sample;
-    float average = sum / FPS_SAMPLE_COUNT;
-    return average > 0.0f ? static_cast<int>(std::lround(1.0f / average)) : 0;
-}
-
 // Halts the program: sleeps most of the time, then spins the last moment for precision.
 void WaitTime(double seconds) {
     if (seconds <= 0.0) return;
@@ -400,8 +386,6 @@ static void finish_frame_timing(void) {
         CORE.time.frame += CORE.time.current - CORE.time.previous;
         CORE.time.previous = CORE.time.current;
     }
-    int slot = static_cast<int>(CORE.time.frame_counter % FPS_SAMPLE_COUNT);
-    CORE.time.samples[slot] = GetFrameTime();
 }
 
 //----------------------------------------------------------------------------------------------
@@ -767,11 +751,6 @@ bool IsKeyDown(int key) {
 bool IsKeyReleased(int key) {
     if (!valid_key(key)) return false;
     return CORE.input.keyboard.previous_state[key] && !CORE.input.keyboard.current_state[key];
-}
-
-// True while the key is not held.
-bool IsKeyUp(int key) {
-    return !IsKeyDown(key);
 }
 
 // The next key that went down in the last frame, oldest first; 0 when none is left.

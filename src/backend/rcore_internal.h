@@ -24,7 +24,6 @@
 #define MAX_MOUSE_BUTTONS 8         // raylib mouse buttons are below this
 #define MAX_KEY_PRESSED_QUEUE 16    // keys remembered per frame for GetKeyPressed()
 #define MAX_DEFERRED_RELEASES 16    // releases held back one frame (see PollInputEvents)
-#define FPS_SAMPLE_COUNT 30         // frame times averaged by GetFPS()
 #define MAX_TEXTURE_DIMENSION 16384 // cap when the renderer reports no limit of its own
 #define MAX_IMAGE_PIXELS (1 << 26)  // largest image we decode: 64 Mpixels, 256 MiB as RGBA
 
@@ -87,7 +86,6 @@ struct CoreData {
         double frame;                    // whole last frame: update + draw + wait
         double target;                   // wanted seconds per frame; 0 = no limit
         float fixed_frame;               // > 0: tests' fixed frame time, no waiting
-        float samples[FPS_SAMPLE_COUNT]; // recent frame times for GetFPS()
         unsigned int frame_counter;      // frames ended since InitWindow
     } time;
     struct {

@@ -10,27 +10,50 @@
  *   The default font is built on first use, and again whenever its atlas is gone: the core frees
  *   every texture when the window closes, and texture ids are never handed out twice.
  *
- * DEPENDENCIES: stb_truetype (libstb), the core (window state, texture drawing, trace log).
+ * DEPENDENCIES: FreeType (libfreetype), the core (window state, texture drawing, trace log).
  */
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <strings.h>
 
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
-#include "input_checks.h"
 #include "rcore_internal.h"
 #include "raylib.h"
+#include "rutils_internal.h"
 
 //----------------------------------------------------------------------------------------------
 // Defines
 //----------------------------------------------------------------------------------------------
 #define TEXT_LINE_SPACING 2         // extra pixels between lines, raylib's default
 #define FONT_TTF_GLYPH_PADDING 4    // empty pixels around each TrueType glyph in the atlas
-#define FONT_TTF_DEFAULT_SIZE 32    // pixel height LoadFont() rasterises at
 #define FONT_DEFAULT_GLYPH_COUNT 95 // codepoints 32 to 126 when no count is given
 #define DEFAULT_FONT_SIZE 10        // pixel height of the built-in font
 #define MAX_ATLAS_SIZE 8192         // largest atlas side we build
+#define MAX_GLYPH_SIDE 2048         // pixels, for a glyph's bitmap and for its advance
+#define GLYPH_SIDE_PER_PIXEL 8      // the same, at most this many times the pixel height (+ 64)
+#define MAX_GLYPH_PIXELS (1 << 24)  // bitmap pixels of all wanted glyphs together
+
+//----------------------------------------------------------------------------------------------
+// Types
+//----------------------------------------------------------------------------------------------
+
+// One TrueType font being rasterised, and what its glyphs have cost so far.
+struct FontLoad {
+    FT_Library library;
+    FT_Face face;
+    int fontSize;      // pixel height asked for
+    float scale;       // pixels per font unit, raylib's: fontSize over ascent minus descent
+    int ascent;        // scaled ascent, truncated
+    double maxSide;    // largest glyph bitmap side and advance, in pixels
+    uint64_t pixels;   // bitmap pixels of the glyphs so far
+    const char* fault; // why the font is refused, null while it is not
+};
 
 //----------------------------------------------------------------------------------------------
 // Globals
@@ -48,50 +71,6 @@ GlyphInfo* load_default_font_glyphs(int* count);
 // Definitions: helpers
 //----------------------------------------------------------------------------------------------
 
-// The file name's extension from its last dot, or "" when it has none.
-static const char* file_extension(const char* fileName) {
-    const char* dot = strrchr(fileName, '.');
-    return dot != nullptr ? dot : "";
-}
-
-// Reads a big-endian 16-bit value.
-static uint32_t read_u16be(const unsigned char* p) {
-    return (uint32_t)p[0] << 8 | p[1];
-}
-
-// Reads a big-endian 32-bit value.
-static uint32_t read_u32be(const unsigned char* p) {
-    return read_u16be(p) << 16 | read_u16be(p + 2);
-}
-
-// The minimum length stb_truetype reads from a table without checking, 0 for other tables.
-static uint32_t ttf_table_min_length(const unsigned char* tag) {
-    if (memcmp(tag, "head", 4) == 0) return 54;
-    if (memcmp(tag, "hhea", 4) == 0) return 36;
-    if (memcmp(tag, "maxp", 4) == 0) return 6;
-    return 0;
-}
-
-// NOTE: stb_truetype trusts the file; a truncated one would make it read past the buffer. So the
-// table directory is checked first: a known signature and every table inside the data.
-static bool ttf_tables_in_bounds(const unsigned char* data, int dataSize) {
-    if (data == nullptr || dataSize < 12) return false;
-    uint32_t version = read_u32be(data);
-    if (version != 0x00010000 && memcmp(data, "true", 4) != 0 && memcmp(data, "OTTO", 4) != 0)
-        return false;
-    uint32_t tableCount = read_u16be(data + 4);
-    uint32_t size = (uint32_t)dataSize;
-    if (12 + 16 * tableCount > size) return false;
-    for (uint32_t i = 0; i < tableCount; i++) {
-        const unsigned char* record = data + 12 + 16 * i;
-        uint32_t offset = read_u32be(record + 8);
-        uint32_t length = read_u32be(record + 12);
-        if (offset > size || length > size - offset) return false;
-        if (length < ttf_table_min_length(record)) return false;
-    }
-    return true;
-}
-
 // The length of the UTF-8 sequence a lead byte starts, 0 for a byte that cannot lead one.
 static int utf8_sequence_length(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -103,7 +82,7 @@ static int utf8_sequence_length(unsigned char lead) {
 
 // Decodes the UTF-8 sequence at text; an invalid one counts as '?' of one byte.
 static int next_codepoint(const char* text, int* byteCount) {
-    const unsigned char* p = (const unsigned char*)text;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     int length = utf8_sequence_length(p[0]);
     *byteCount = 1;
     if (length == 0) return '?';
@@ -132,54 +111,144 @@ static void unload_glyphs(GlyphInfo* glyphs, int count) {
 // A blank 1-byte image, as the space glyph gets so it still has a box in the atlas.
 static Image blank_coverage_image(int width, int height) {
     Image image = {nullptr, width, height, 1, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE};
-    if (width > 0 && height > 0) image.data = MemAlloc((unsigned int)(width * height));
+    if (width > 0 && height > 0) image.data = MemAlloc(static_cast<unsigned int>(width * height));
     if (image.data == nullptr) image.width = image.height = 0;
     return image;
 }
 
-// One glyph at the given scale. A codepoint the font lacks keeps an empty entry.
-static GlyphInfo rasterize_glyph(const stbtt_fontinfo* info, float scale, int ascent, int codepoint,
-                                 int fontSize) {
-    GlyphInfo glyph = {};
-    glyph.value = codepoint;
-    glyph.image.format = PIXELFORMAT_UNCOMPRESSED_GRAYSCALE;
-    int index = stbtt_FindGlyphIndex(info, codepoint);
-    if (index <= 0) return glyph;
-    int width = 0, height = 0, advance = 0;
-    unsigned char* bitmap = stbtt_GetGlyphBitmap(info, scale, scale, index, &width, &height,
-                                                 &glyph.offsetX, &glyph.offsetY);
-    stbtt_GetGlyphHMetrics(info, index, &advance, nullptr);
-    glyph.advanceX = (int)((float)advance * scale);
-    if (bitmap != nullptr) {
-        glyph.image = blank_coverage_image(width, height);
-        if (glyph.image.data != nullptr) memcpy(glyph.image.data, bitmap, (size_t)width * height);
-        stbtt_FreeBitmap(bitmap, nullptr);
-        glyph.offsetY += ascent; // stb measures from the baseline, raylib from the line's top
-    } else if (codepoint == ' ') {
-        glyph.image = blank_coverage_image(glyph.advanceX, fontSize);
-    }
-    return glyph;
+// The glyph's bitmap box in pixels from its scaled outline, as FreeType will render it.
+static FT_BBox pixel_box(FT_Outline* outline) {
+    FT_BBox box = {};
+    FT_Outline_Get_CBox(outline, &box);
+    return FT_BBox{box.xMin >> 6, box.yMin >> 6, (box.xMax + 63) >> 6, (box.yMax + 63) >> 6};
 }
 
-// Rasterises count glyphs of a TrueType font; null (and a warning) when it cannot be read.
+// Copies FreeType's rendered coverage (rows pitch bytes apart) into a 1-byte image.
+static Image coverage_image(const FT_Bitmap* bitmap) {
+    Image image =
+        blank_coverage_image(static_cast<int>(bitmap->width), static_cast<int>(bitmap->rows));
+    unsigned char* pixels = static_cast<unsigned char*>(image.data);
+    for (int y = 0; pixels != nullptr && y < image.height; y++)
+        memcpy(pixels + y * image.width, bitmap->buffer + y * bitmap->pitch,
+               static_cast<size_t>(image.width));
+    return image;
+}
+
+// Renders one glyph's outline into glyph; false when it is too large to draw (the font is then
+// refused) or FreeType cannot render it (the glyph stays empty).
+static bool render_glyph(FontLoad* load, unsigned int index, GlyphInfo* glyph) {
+    FT_Face face = load->face;
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return true;
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return true;
+    FT_BBox box = pixel_box(&face->glyph->outline);
+    double width = static_cast<double>(box.xMax - box.xMin);
+    double height = static_cast<double>(box.yMax - box.yMin);
+    if (width > load->maxSide || height > load->maxSide) {
+        load->fault = "a glyph's bitmap is too large";
+        return false;
+    }
+    load->pixels += static_cast<uint64_t>(width * height);
+    if (load->pixels > MAX_GLYPH_PIXELS) {
+        load->fault = "the glyph bitmaps are too large";
+        return false;
+    }
+    if (width == 0 || height == 0) return true;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return true;
+    const FT_Bitmap* bitmap = &face->glyph->bitmap;
+    if (bitmap->pixel_mode != FT_PIXEL_MODE_GRAY || bitmap->buffer == nullptr) return true;
+    glyph->image = coverage_image(bitmap);
+    glyph->offsetX = face->glyph->bitmap_left;
+    glyph->offsetY =
+        load->ascent - face->glyph->bitmap_top; // from the line's top, not the baseline
+    return true;
+}
+
+// One glyph at the load's scale; false when the font must be refused. A codepoint the font
+// lacks keeps an empty entry.
+// NOTE: raylib truncates the unscaled advance times its float scale; FreeType's own scaled
+// advance is rounded in fixed point and can differ by a pixel.
+static bool rasterize_glyph(FontLoad* load, int codepoint, GlyphInfo* glyph) {
+    *glyph = {};
+    glyph->value = codepoint;
+    glyph->image.format = PIXELFORMAT_UNCOMPRESSED_GRAYSCALE;
+    unsigned int index = FT_Get_Char_Index(load->face, static_cast<FT_ULong>(codepoint));
+    if (index == 0) return true;
+    FT_Fixed advance = 0;
+    FT_Get_Advance(load->face, index, FT_LOAD_NO_SCALE, &advance);
+    float scaled = static_cast<float>(advance) * load->scale;
+    if (fabsf(scaled) > load->maxSide) {
+        load->fault = "a glyph's advance is too large";
+        return false;
+    }
+    glyph->advanceX = static_cast<int>(scaled);
+    if (!render_glyph(load, index, glyph)) return false;
+    if (glyph->image.data == nullptr && codepoint == ' ')
+        glyph->image = blank_coverage_image(glyph->advanceX, load->fontSize);
+    return true;
+}
+
+// NOTE: FreeType reads what it can of a cut-off font, but a font that is not whole is refused
+// as a whole, as raylib's loader does: a known signature and every table inside the data.
+static bool tables_inside(const unsigned char* data, int dataSize) {
+    if (dataSize < 12) return false;
+    uint32_t version = read_u32be(data), size = static_cast<uint32_t>(dataSize);
+    if (version != 0x00010000 && memcmp(data, "true", 4) != 0 && memcmp(data, "OTTO", 4) != 0)
+        return false;
+    uint32_t tableCount = read_u16be(data + 4);
+    if (12 + 16 * tableCount > size) return false;
+    for (uint32_t i = 0; i < tableCount; i++) {
+        uint32_t offset = read_u32be(data + 12 + 16 * i + 8);
+        uint32_t length = read_u32be(data + 12 + 16 * i + 12);
+        if (offset > size || length > size - offset) return false;
+    }
+    return true;
+}
+
+// Opens the font at raylib's size: the pixel height spans the ascent to the descent of hhea.
+static bool open_face(FontLoad* load, const unsigned char* data, int dataSize) {
+    load->fault = "a table lies outside the data";
+    if (!tables_inside(data, dataSize)) return false;
+    load->fault = "not a font FreeType can read";
+    if (FT_Init_FreeType(&load->library) != 0) return false;
+    if (FT_New_Memory_Face(load->library, data, dataSize, 0, &load->face) != 0) return false;
+    load->fault = "ascent is not above descent";
+    const TT_HoriHeader* hhea =
+        static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(load->face, FT_SFNT_HHEA));
+    if (hhea == nullptr || hhea->Ascender - hhea->Descender <= 0) return false;
+    load->scale =
+        static_cast<float>(load->fontSize) / static_cast<float>(hhea->Ascender - hhea->Descender);
+    load->ascent = static_cast<int>(static_cast<float>(hhea->Ascender) * load->scale);
+    FT_Size_RequestRec request = {FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, load->fontSize * 64L, 0, 0};
+    load->fault = "the pixel height is out of range for the font";
+    if (FT_Request_Size(load->face, &request) != 0) return false;
+    load->fault = nullptr;
+    return true;
+}
+
+// Rasterises count glyphs of a TrueType or OpenType font; null (and a warning) when it cannot
+// be read or would draw glyphs of unreasonable size.
 static GlyphInfo* load_ttf_glyphs(const unsigned char* data, int dataSize, int fontSize,
                                   const int* codepoints, int count) {
-    stbtt_fontinfo info = {};
-    if (!ttf_tables_in_bounds(data, dataSize) ||
-        !ttf_font_is_safe(data, dataSize, codepoints, count, fontSize) ||
-        !stbtt_InitFont(&info, data, 0)) {
-        TraceLog(LOG_WARNING, "FONT: Failed to process TTF font data");
-        return nullptr;
-    }
-    float scale = stbtt_ScaleForPixelHeight(&info, (float)fontSize);
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    int scaledAscent = (int)((float)ascent * scale);
-    GlyphInfo* glyphs = (GlyphInfo*)MemAlloc((unsigned int)(count * sizeof(GlyphInfo)));
-    if (glyphs == nullptr) return nullptr;
-    for (int i = 0; i < count; i++) {
+    FontLoad load = {};
+    load.fontSize = fontSize;
+    load.maxSide = fmin(MAX_GLYPH_SIDE, GLYPH_SIDE_PER_PIXEL * static_cast<double>(fontSize) + 64);
+    GlyphInfo* glyphs = nullptr;
+    bool loaded = data != nullptr && dataSize > 0 && fontSize > 0 && count > 0 &&
+                  open_face(&load, data, dataSize);
+    if (loaded)
+        glyphs =
+            static_cast<GlyphInfo*>(MemAlloc(static_cast<unsigned int>(count * sizeof(GlyphInfo))));
+    for (int i = 0; glyphs != nullptr && loaded && i < count; i++) {
         int codepoint = codepoints != nullptr ? codepoints[i] : 32 + i;
-        glyphs[i] = rasterize_glyph(&info, scale, scaledAscent, codepoint, fontSize);
+        loaded = rasterize_glyph(&load, codepoint, &glyphs[i]);
+    }
+    if (load.face != nullptr) FT_Done_Face(load.face);
+    if (load.library != nullptr) FT_Done_FreeType(load.library);
+    if (!loaded || glyphs == nullptr) {
+        if (glyphs != nullptr) unload_glyphs(glyphs, count);
+        TraceLog(LOG_WARNING, "FONT: Failed to process TTF font data: %s",
+                 load.fault != nullptr ? load.fault : "no glyphs wanted");
+        return nullptr;
     }
     return glyphs;
 }
@@ -196,8 +265,9 @@ static int layout_atlas(const GlyphInfo* glyphs, int count, int padding, int row
             y += rowHeight;
         }
         if (recs != nullptr) {
-            recs[i] = {(float)(x + padding), (float)(y + padding), (float)glyphs[i].image.width,
-                       (float)glyphs[i].image.height};
+            recs[i] = {static_cast<float>(x + padding), static_cast<float>(y + padding),
+                       static_cast<float>(glyphs[i].image.width),
+                       static_cast<float>(glyphs[i].image.height)};
         }
         x += cellWidth;
     }
@@ -222,13 +292,15 @@ static bool choose_atlas_size(const GlyphInfo* glyphs, int count, int padding, i
 
 // Copies each glyph's coverage into the RGBA atlas (white, coverage as alpha) at its rec.
 static void blit_glyphs(const GlyphInfo* glyphs, const Rectangle* recs, int count, Image atlas) {
-    unsigned char* pixels = (unsigned char*)atlas.data;
+    unsigned char* pixels = static_cast<unsigned char*>(atlas.data);
     for (int i = 0; i < count; i++) {
-        const unsigned char* coverage = (const unsigned char*)glyphs[i].image.data;
+        const unsigned char* coverage = static_cast<const unsigned char*>(glyphs[i].image.data);
         if (coverage == nullptr) continue;
         for (int y = 0; y < glyphs[i].image.height; y++) {
             for (int x = 0; x < glyphs[i].image.width; x++) {
-                int at = (((int)recs[i].y + y) * atlas.width + (int)recs[i].x + x) * 4;
+                int at = ((static_cast<int>(recs[i].y) + y) * atlas.width +
+                          static_cast<int>(recs[i].x) + x) *
+                         4;
                 pixels[at + 3] = coverage[y * glyphs[i].image.width + x];
             }
         }
@@ -245,10 +317,10 @@ static Image gen_glyph_atlas(const GlyphInfo* glyphs, int count, int fontSize, i
     Image atlas = {nullptr, 0, 0, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     int width = 0, height = 0;
     if (!choose_atlas_size(glyphs, count, padding, rowHeight, &width, &height)) return atlas;
-    atlas.data = MemAlloc((unsigned int)(width * height * 4));
+    atlas.data = MemAlloc(static_cast<unsigned int>(width * height * 4));
     if (atlas.data == nullptr) return atlas;
     for (int i = 0; i < width * height * 4; i += 4)
-        memset((char*)atlas.data + i, 255, 3);
+        memset(static_cast<char*>(atlas.data) + i, 255, 3);
     atlas.width = width;
     atlas.height = height;
     layout_atlas(glyphs, count, padding, rowHeight, width, recs);
@@ -262,10 +334,11 @@ static void glyph_images_to_gray_alpha(GlyphInfo* glyphs, int count) {
         Image* image = &glyphs[i].image;
         int pixels = image->width * image->height;
         unsigned char* out = nullptr;
-        if (image->data != nullptr) out = (unsigned char*)MemAlloc((unsigned int)(pixels * 2));
+        if (image->data != nullptr)
+            out = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned int>(pixels * 2)));
         for (int p = 0; out != nullptr && p < pixels; p++) {
             out[2 * p] = 255;
-            out[2 * p + 1] = ((const unsigned char*)image->data)[p];
+            out[2 * p + 1] = static_cast<const unsigned char*>(image->data)[p];
         }
         MemFree(image->data);
         image->data = out;
@@ -277,7 +350,8 @@ static void glyph_images_to_gray_alpha(GlyphInfo* glyphs, int count) {
 // Builds a font from rasterised glyphs (taking them over): atlas, recs and texture.
 static Font font_from_glyphs(GlyphInfo* glyphs, int count, int fontSize, int padding) {
     Font font = {};
-    Rectangle* recs = (Rectangle*)MemAlloc((unsigned int)(count * sizeof(Rectangle)));
+    Rectangle* recs =
+        static_cast<Rectangle*>(MemAlloc(static_cast<unsigned int>(count * sizeof(Rectangle))));
     Image atlas = {};
     if (recs != nullptr) atlas = gen_glyph_atlas(glyphs, count, fontSize, padding, recs);
     if (atlas.data == nullptr) {
@@ -321,18 +395,6 @@ static void ensure_default_font(void) {
 Font GetFontDefault(void) {
     ensure_default_font();
     return IsWindowReady() ? default_font : Font{};
-}
-
-// A TrueType font at raylib's default size and glyph set; the default font when that fails.
-Font LoadFont(const char* fileName) {
-    Font font = LoadFontEx(fileName, FONT_TTF_DEFAULT_SIZE, nullptr, FONT_DEFAULT_GLYPH_COUNT);
-    if (font.texture.id == 0) {
-        TraceLog(LOG_WARNING, "FONT: [%s] Failed to load font texture -> Using default font",
-                 fileName != nullptr ? fileName : "");
-        UnloadFont(font);
-        font = GetFontDefault();
-    }
-    return font;
 }
 
 // A font file rasterised at fontSize; an empty font when the file cannot be read.
@@ -401,8 +463,8 @@ int GetGlyphIndex(Font font, int codepoint) {
 // How far a glyph moves the pen when measuring, in pixels at baseSize.
 static float measured_advance(const Font* font, int index) {
     const GlyphInfo* glyph = &font->glyphs[index];
-    if (glyph->advanceX > 0) return (float)glyph->advanceX;
-    return font->recs[index].width + (float)glyph->offsetX;
+    if (glyph->advanceX > 0) return static_cast<float>(glyph->advanceX);
+    return font->recs[index].width + static_cast<float>(glyph->offsetX);
 }
 
 // NOTE: As in raylib, spacing is counted for the line with the most characters, which need not
@@ -428,7 +490,8 @@ Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing
         if (++lineChars > maxChars) maxChars = lineChars;
     }
     if (lineWidth > maxWidth) maxWidth = lineWidth;
-    size.x = maxWidth * (fontSize / (float)font.baseSize) + (float)(maxChars - 1) * spacing;
+    size.x = maxWidth * (fontSize / static_cast<float>(font.baseSize)) +
+             static_cast<float>(maxChars - 1) * spacing;
     size.y = height;
     return size;
 }
@@ -436,13 +499,14 @@ Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing
 // Draws one glyph with its top-left pen position at position; the atlas rect is taken with its
 // padding so effects drawn into the padding would show.
 static void draw_glyph(Font font, int index, Vector2 position, float scale, Color tint) {
-    float padding = (float)font.glyphPadding;
+    float padding = static_cast<float>(font.glyphPadding);
     Rectangle rec = font.recs[index];
     Rectangle src = {rec.x - padding, rec.y - padding, rec.width + 2 * padding,
                      rec.height + 2 * padding};
-    Rectangle dst = {position.x + ((float)font.glyphs[index].offsetX - padding) * scale,
-                     position.y + ((float)font.glyphs[index].offsetY - padding) * scale,
-                     src.width * scale, src.height * scale};
+    Rectangle dst = {
+        position.x + (static_cast<float>(font.glyphs[index].offsetX) - padding) * scale,
+        position.y + (static_cast<float>(font.glyphs[index].offsetY) - padding) * scale,
+        src.width * scale, src.height * scale};
     DrawTexturePro(font.texture, src, dst, Vector2{0.0f, 0.0f}, 0.0f, tint);
 }
 
@@ -451,7 +515,7 @@ void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, f
                 Color tint) {
     if (font.texture.id == 0) font = GetFontDefault();
     if (font.texture.id == 0 || font.glyphs == nullptr || text == nullptr) return;
-    float scale = fontSize / (float)font.baseSize;
+    float scale = fontSize / static_cast<float>(font.baseSize);
     Vector2 pen = {0.0f, 0.0f};
     for (int i = 0; text[i] != '\0';) {
         int byteCount = 0;
@@ -465,7 +529,8 @@ void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, f
         if (codepoint != ' ' && codepoint != '\t')
             draw_glyph(font, index, Vector2{position.x + pen.x, position.y + pen.y}, scale, tint);
         int advance = font.glyphs[index].advanceX;
-        pen.x += (advance == 0 ? font.recs[index].width : (float)advance) * scale + spacing;
+        pen.x +=
+            (advance == 0 ? font.recs[index].width : static_cast<float>(advance)) * scale + spacing;
     }
 }
 
@@ -475,8 +540,8 @@ void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
     if (font.texture.id == 0) return;
     if (fontSize < DEFAULT_FONT_SIZE) fontSize = DEFAULT_FONT_SIZE;
     int spacing = fontSize / DEFAULT_FONT_SIZE;
-    DrawTextEx(font, text, Vector2{(float)posX, (float)posY}, (float)fontSize, (float)spacing,
-               color);
+    DrawTextEx(font, text, Vector2{static_cast<float>(posX), static_cast<float>(posY)},
+               static_cast<float>(fontSize), static_cast<float>(spacing), color);
 }
 
 // The width DrawText() would give the text, in whole pixels.
@@ -485,5 +550,6 @@ int MeasureText(const char* text, int fontSize) {
     if (font.texture.id == 0) return 0;
     if (fontSize < DEFAULT_FONT_SIZE) fontSize = DEFAULT_FONT_SIZE;
     int spacing = fontSize / DEFAULT_FONT_SIZE;
-    return (int)MeasureTextEx(font, text, (float)fontSize, (float)spacing).x;
+    return static_cast<int>(
+        MeasureTextEx(font, text, static_cast<float>(fontSize), static_cast<float>(spacing)).x);
 }

@@ -21,6 +21,7 @@
 
 #include "input_checks.h"
 #include "rcore_internal.h"
+#include "rutils_internal.h"
 
 //----------------------------------------------------------------------------------------------
 // Declarations
@@ -75,14 +76,6 @@ Image LoadImageFromMemory(const char* fileType, const unsigned char* fileData, i
     TraceLog(LOG_INFO, "IMAGE: Data loaded successfully (%ix%i | R8G8B8A8 | 1 mipmaps)",
              image.width, image.height);
     return image;
-}
-
-// The extension of a file name, dot included ("" when there is none).
-static const char* file_extension(const char* fileName) {
-    const char* slash = strrchr(fileName, '/');
-    const char* dot = strrchr(fileName, '.');
-    if (dot == nullptr || (slash != nullptr && dot < slash)) return "";
-    return dot;
 }
 
 // Loads an image file (PNG or BMP) into RGBA.

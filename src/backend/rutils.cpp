@@ -6,14 +6,15 @@
  *   ends the program. MemAlloc returns zeroed memory from the C heap, so buffers from stb and
  *   from MemAlloc can both be released with MemFree.
  *
- * DEPENDENCIES: C standard library, POSIX access().
+ * DEPENDENCIES: C standard library.
  */
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <cstring>
 
 #include "raylib.h"
+#include "rutils_internal.h"
 
 //----------------------------------------------------------------------------------------------
 // Globals
@@ -124,7 +125,34 @@ void UnloadFileData(unsigned char* data) {
     MemFree(data);
 }
 
-// True when the file exists (whatever its permissions).
-bool FileExists(const char* fileName) {
-    return fileName != nullptr && access(fileName, F_OK) == 0;
+//----------------------------------------------------------------------------------------------
+// Definitions: shared with the other modules (rutils_internal.h)
+//----------------------------------------------------------------------------------------------
+
+// Reads a little-endian 16-bit value.
+uint32_t read_u16le(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
+}
+
+// Reads a little-endian 32-bit value.
+uint32_t read_u32le(const unsigned char* p) {
+    return read_u16le(p) | read_u16le(p + 2) << 16;
+}
+
+// Reads a big-endian 16-bit value.
+uint32_t read_u16be(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) << 8 | p[1];
+}
+
+// Reads a big-endian 32-bit value.
+uint32_t read_u32be(const unsigned char* p) {
+    return read_u16be(p) << 16 | read_u16be(p + 2);
+}
+
+// The extension from the last dot of the name's last path component.
+const char* file_extension(const char* fileName) {
+    const char* slash = strrchr(fileName, '/');
+    const char* dot = strrchr(fileName, '.');
+    if (dot == nullptr || (slash != nullptr && dot < slash)) return "";
+    return dot;
 }

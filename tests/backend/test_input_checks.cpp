@@ -218,8 +218,9 @@ TEST(FontCheck, TheUndamagedFontLoadsWithItsBoxAndComposite) {
 }
 
 struct FontFault {
-    const char* reason; // the end of the WARNING line
+    const char* damage_done; // what is wrong with the font
     std::function<void(TestFont&)> damage;
+    const char* refusal = nullptr; // the end of the WARNING line when our own limits refuse it
 };
 
 // F2Dot14 matrix entries.
@@ -230,7 +231,10 @@ Bytes transform(std::initializer_list<int> values) {
     return out;
 }
 
-TEST(FontCheck, EachDamagedFontIsRefusedWithItsReason) {
+// A damaged font is refused with a warning, or loads every wanted glyph: never a read outside
+// the data (the sanitizer build) and never a half-made font. Sizes our own limits refuse give
+// their reason.
+TEST(FontCheck, EachDamagedFontIsRefusedOrLoadsWhole) {
     const FontFault faults[] = {
         {"a required table is missing (CFF outlines are not supported)",
          [](TestFont& f) { f.withGlyf = false; }},
@@ -244,7 +248,8 @@ TEST(FontCheck, EachDamagedFontIsRefusedWithItsReason) {
          [](TestFont& f) { f.damageLoca = [](Bytes& l) { set16(l, 8, 0x7000); }; }},
         {"hhea has no horizontal metrics", [](TestFont& f) { f.longMetrics = 0; }},
         {"hmtx is shorter than the glyph count", [](TestFont& f) { f.hmtxGlyphs = 2; }},
-        {"ascent is not above descent", [](TestFont& f) { f.ascent = f.descent = 0; }},
+        {"ascent is not above descent", [](TestFont& f) { f.ascent = f.descent = 0; },
+         "ascent is not above descent"},
         {"a glyph's points run past its data", [](TestFont& f) { set16(f.glyphs[1], 10, 900); }},
         {"a glyph's points run past its data",
          [](TestFont& f) {
@@ -258,12 +263,14 @@ TEST(FontCheck, EachDamagedFontIsRefusedWithItsReason) {
          }},
         {"a glyph's points lie outside its box", [](TestFont& f) { set16(f.glyphs[1], 8, 600); }},
         {"a glyph's box is upside down", [](TestFont& f) { set16(f.glyphs[1], 2, 501); }},
-        {"a glyph's advance is too large", [](TestFont& f) { f.ascent = 1, f.descent = 0; }},
+        {"a glyph's advance is too large", [](TestFont& f) { f.ascent = 1, f.descent = 0; },
+         "a glyph's advance is too large"},
         {"a glyph's bitmap is too large",
          [](TestFont& f) {
              f.glyphs[1] = simple_glyph({{0, 0}, {0, 30000}, {30000, 0}}, 0, 0, 30000, 30000);
              f.ascent = 500, f.descent = 0;
-         }},
+         },
+         "a glyph's bitmap is too large"},
         {"a glyph contains itself",
          [](TestFont& f) {
              f.glyphs[2] = composite_glyph({{1}, {2}});
@@ -314,13 +321,26 @@ TEST(FontCheck, EachDamagedFontIsRefusedWithItsReason) {
         Bytes file = font_file(damaged);
         Font font = {};
         std::string log = captured([&] { font = load_font(file); });
-        EXPECT_EQ(font.glyphs, nullptr) << fault.reason;
-        EXPECT_EQ(font.glyphCount, 0) << fault.reason;
-        EXPECT_NE(log.find(std::string("WARNING: FONT: Rejected damaged font data: ") +
-                           fault.reason + "\n"),
-                  std::string::npos)
-            << fault.reason << "\n"
-            << log;
+        bool refused = font.glyphs == nullptr;
+        if (refused) {
+            EXPECT_EQ(font.glyphCount, 0) << fault.damage_done;
+            EXPECT_NE(log.find("WARNING: FONT: Failed to process TTF font data: "),
+                      std::string::npos)
+                << fault.damage_done << "\n"
+                << log;
+        } else {
+            EXPECT_EQ(font.glyphCount, 250) << fault.damage_done;
+            EXPECT_GT(MeasureTextEx(font, "ABC", 48.0f, 0.0f).y, 0.0f) << fault.damage_done;
+        }
+        if (fault.refusal != nullptr) {
+            EXPECT_TRUE(refused) << fault.damage_done;
+            EXPECT_NE(log.find(std::string("WARNING: FONT: Failed to process TTF font data: ") +
+                               fault.refusal + "\n"),
+                      std::string::npos)
+                << fault.damage_done << "\n"
+                << log;
+        }
+        UnloadFont(font);
     }
 }
 

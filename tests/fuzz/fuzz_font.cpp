@@ -1,6 +1,7 @@
 // Fuzz target: TrueType fonts loaded as the game loads its font (48 pixels, 250 glyphs from the
 // space up), then measured and released. Without a window no atlas texture is made, but the
-// glyphs are still rasterised and packed.
+// glyphs are still rasterised and packed. FreeType is Debian's library, without coverage hooks or
+// sanitizers: the fuzzer is guided by, and checks, our code around it and what it hands back.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 /*
- * stb_instrumented.c - the stb decoders the backend uses (stb_image, stb_truetype), compiled
+ * stb_instrumented.c - the stb decoder the backend uses (stb_image), compiled
  * into the fuzz targets from the very headers the shipped libstb is built from.
  *
  * NOTES:
@@ -10,6 +10,3 @@
  */
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
-
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
