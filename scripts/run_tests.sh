@@ -27,7 +27,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 # corpus and fails on any crash, hang, leak or sanitizer report.
 echo "=== fuzz build ==="
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DGAME_FUZZ=ON -DGAME_BUILD_TESTS=OFF -DGAME_RAYLIB=BUNDLED
+    -DGAME_FUZZ=ON -DBUILD_TESTING=OFF -DGAME_RAYLIB=BUNDLED
 cmake --build "$root/build/fuzz" --target fuzz -j"$jobs"
 echo "=== fuzz tests ==="
 ctest --test-dir "$root/build/fuzz/tests/fuzz" --output-on-failure -j"$jobs"

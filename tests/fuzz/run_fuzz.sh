@@ -19,7 +19,7 @@ kinds=("$@")
 [ ${#kinds[@]} -gt 0 ] || kinds=(png wav font)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DGAME_FUZZ=ON -DGAME_BUILD_TESTS=OFF -DGAME_RAYLIB=BUNDLED >/dev/null
+    -DGAME_FUZZ=ON -DBUILD_TESTING=OFF -DGAME_RAYLIB=BUNDLED >/dev/null
 cmake --build "$build" --target fuzz -j"${FUZZ_JOBS:-2}"
 
 status=0
