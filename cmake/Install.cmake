@@ -4,6 +4,9 @@
 # component "game"; the packages hold that component only.
 include(GNUInstallDirs)
 
+# Installing (and so packaging) takes what is built; it does not first rebuild every test.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(GAME_INSTALL_LAUNCHERDIR "games" CACHE STRING
     "Folder of the launcher, on PATH (relative to the install prefix)")
 set(GAME_INSTALL_PROGRAMDIR "lib/games/vorrel" CACHE STRING

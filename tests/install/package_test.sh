@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The player's packages as CPack makes them from this build. The .deb must hold exactly the
+# player's files, depend on the runtime libraries and nothing of the development tools; unpacked
+# into a throw-away root, the game started by name through PATH (as a desktop entry does) must
+# open its window, keep its log and screenshots in the player's folder and quit cleanly. The
+# .tar.gz must work wherever it is unpacked.
+#
+# Usage: package_test.sh <build dir> <version> <cpack>
+set -euo pipefail
+build="$1"
+version="$2"
+cpack="$3"
+app_id=io.github.vorrel.Vorrel
+
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$cpack" --config "$build/CPackConfig.cmake" -G "DEB;TGZ" -B "$work/packages" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; exit 1; }
+deb="$work/packages/vorrel_${version}-1_$(dpkg --print-architecture).deb"
+tgz="$work/packages/vorrel-${version}-Linux.tar.gz"
+[ -f "$deb" ] && [ -f "$tgz" ] || { echo "FAIL: packages missing"; ls "$work/packages"; exit 1; }
+
+# Every file and link of the package, nothing more (directories aside).
+dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$work/files"
+sort >"$work/expected" <<EOF
+usr/games/vorrel
+usr/lib/games/vorrel/vorrel
+usr/share/games/vorrel/assets/end_screen_bg.png
+usr/share/games/vorrel/assets/fonts/AsepriteFont.ttf
+usr/share/games/vorrel/assets/main_menu_bg.png
+usr/share/games/vorrel/assets/spritesheet.png
+usr/share/applications/$app_id.desktop
+usr/share/metainfo/$app_id.metainfo.xml
+usr/share/icons/hicolor/16x16/apps/$app_id.png
+usr/share/icons/hicolor/24x24/apps/$app_id.png
+usr/share/icons/hicolor/32x32/apps/$app_id.png
+usr/share/icons/hicolor/48x48/apps/$app_id.png
+usr/share/icons/hicolor/64x64/apps/$app_id.png
+usr/share/icons/hicolor/128x128/apps/$app_id.png
+usr/share/icons/hicolor/256x256/apps/$app_id.png
+usr/share/icons/hicolor/scalable/apps/$app_id.svg
+usr/share/man/man6/vorrel.6.gz
+usr/share/doc/vorrel/CHANGELOG.md
+usr/share/doc/vorrel/LICENSE
+usr/share/doc/vorrel/README.md
+usr/share/doc/vorrel/copyright
+EOF
+if ! diff -u "$work/expected" "$work/files"; then
+    echo "FAIL: the package's files differ from the player's install (- expected, + found)"
+    exit 1
+fi
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = vorrel ] || { echo "FAIL: package name $(field Package)"; exit 1; }
+[ "$(field Version)" = "$version-1" ] || { echo "FAIL: version $(field Version)"; exit 1; }
+[ "$(field Section)" = games ] || { echo "FAIL: section $(field Section)"; exit 1; }
+depends="$(field Depends)"
+for needed in libc6 libsdl2-2.0-0 libgif7; do
+    [[ ", $depends," == *", $needed "* ]] || { echo "FAIL: Depends lacks $needed: $depends"; exit 1; }
+done
+for unwanted in gtest googletest benchmark python xvfb clang; do
+    [[ "$depends" != *"$unwanted"* ]] || { echo "FAIL: Depends names $unwanted: $depends"; exit 1; }
+done
+# The program and the launcher are executable, everything else is not.
+dpkg-deb -c "$deb" | awk '$1 ~ /^-..x/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$work/executables"
+printf '%s\n' usr/games/vorrel usr/lib/games/vorrel/vorrel >"$work/expected_executables"
+diff -u "$work/expected_executables" "$work/executables" ||
+    { echo "FAIL: executable files differ"; exit 1; }
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+[ "$("$root/usr/games/vorrel" --version)" = "vorrel $version" ] ||
+    { echo "FAIL: the installed launcher's --version"; exit 1; }
+
+# The .tar.gz is the same tree under a top folder, usable where it is unpacked.
+mkdir "$work/unpacked"
+tar -xzf "$tgz" -C "$work/unpacked"
+[ "$("$work/unpacked/vorrel-$version-Linux/games/vorrel" --version)" = "vorrel $version" ] ||
+    { echo "FAIL: the .tar.gz's launcher"; exit 1; }
+
+# The installed game, started by name through PATH in a fresh home, from another directory.
+display=""
+for n in $(seq 141 190); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER XDG_DATA_HOME
+export SDL_AUDIODRIVER=dummy
+
+mkdir -p "$work/home" "$work/elsewhere"
+folder="$work/home/.local/share/vorrel"
+(cd "$work/elsewhere" &&
+    HOME="$work/home" PATH="$root/usr/games:$PATH" exec vorrel >"$work/stdout.txt" 2>&1) &
+game_pid=$!
+window=""
+for _ in $(seq 100); do
+    window="$(xdotool search --name "Vorrel" 2>/dev/null | head -n 1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "FAIL: no game window"; cat "$work/stdout.txt"; exit 1; }
+sleep 1
+xdotool key --window "$window" F12
+sleep 0.5
+xdotool key --window "$window" Escape
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 0 ] || { echo "FAIL: exit status $status"; cat "$work/stdout.txt"; exit 1; }
+
+[ -f "$folder/log.txt" ] || { echo "FAIL: no log.txt in $folder"; ls -la "$folder"; exit 1; }
+[ -z "$(ls "$work/elsewhere")" ] || { echo "FAIL: files in the start directory"; exit 1; }
+shot="$folder/screenshot000.png"
+[ -f "$shot" ] || { echo "FAIL: F12 saved no screenshot in $folder"; ls -la "$folder"; exit 1; }
+# Kept in the build folder for a person to look at.
+cp "$shot" "$build/tests/install/installed_game_menu.png"
+# The main menu fills the window with its picture, scaled whole: the art was found.
+/usr/bin/python3 - "$shot" "$root/usr/share/games/vorrel/assets/main_menu_bg.png" <<'PY'
+import sys
+from PIL import Image, ImageChops
+shot = Image.open(sys.argv[1]).convert("RGB")
+menu = Image.open(sys.argv[2]).convert("RGB").resize(shot.size, Image.NEAREST)
+differ = sum(1 for p in ImageChops.difference(shot, menu).getdata() if max(p) > 8)
+if shot.size != (1280, 720) or differ > shot.width * shot.height // 100:
+    sys.exit(f"FAIL: not the main menu: size {shot.size}, {differ} pixels differ from its picture")
+PY
+echo "package test passed"
