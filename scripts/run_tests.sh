@@ -4,7 +4,7 @@
 # bounded time.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install_deps.sh"
+"$root/scripts/install_deps.sh" test
 jobs="$(nproc)"
 
 run_suite() {
@@ -17,11 +17,11 @@ run_suite() {
     (cd "$dir" && ctest --output-on-failure -j"$jobs")
 }
 
-run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 # Under the sanitizers everything runs some times slower: the soak takes a shorter walk there.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-    VORREL_SOAK_FRAMES=50000 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON
+    VORREL_SOAK_FRAMES=50000 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DBUILD_TESTING=ON
 
 # The decoders' fuzz targets (clang, libFuzzer): each runs for a short bounded time over its
 # corpus and fails on any crash, hang, leak or sanitizer report.
