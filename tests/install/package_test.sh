@@ -112,6 +112,10 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "FAIL: no game window"; cat "$work/stdout.txt"; exit 1; }
 sleep 1
+# Desktop shells tie the window to its desktop entry through the window class.
+wm_class="$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")"
+[ -n "$wm_class" ] && xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"" ||
+    { echo "FAIL: window class $(xprop -id "$window" WM_CLASS), desktop entry '$wm_class'"; exit 1; }
 xdotool key --window "$window" F12
 sleep 0.5
 xdotool key --window "$window" Escape
