@@ -86,15 +86,19 @@ tar -xzf "$tgz" -C "$work/unpacked"
 [ "$("$work/unpacked/vorrel-$version-Linux/games/vorrel" --version)" = "vorrel $version" ] ||
     { echo "FAIL: the .tar.gz's launcher"; exit 1; }
 
-# The installed game, started by name through PATH in a fresh home, from another directory.
-display=""
-for n in $(seq 141 190); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+# The installed game, started by name through PATH in a fresh home, from another directory. Xvfb
+# picks a free display itself. The waits are long: a sanitizer build on a loaded machine is slow
+# to start, to draw and to check for leaks at exit.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY="$display"
+display=""
+for _ in $(seq 100); do
+    display="$(head -n 1 "$work/display" 2>/dev/null || true)"
+    [ -n "$display" ] && break
+    sleep 0.1
+done
+[ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER XDG_DATA_HOME
 export SDL_AUDIODRIVER=dummy
@@ -105,7 +109,7 @@ folder="$work/home/.local/share/vorrel"
     HOME="$work/home" PATH="$root/usr/games:$PATH" exec vorrel >"$work/stdout.txt" 2>&1) &
 game_pid=$!
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     window="$(xdotool search --name "Vorrel" 2>/dev/null | head -n 1 || true)"
     [ -n "$window" ] && break
     sleep 0.1
@@ -117,9 +121,15 @@ wm_class="$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id
 [ -n "$wm_class" ] && xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"" ||
     { echo "FAIL: window class $(xprop -id "$window" WM_CLASS), desktop entry '$wm_class'"; exit 1; }
 xdotool key --window "$window" F12
-sleep 0.5
-xdotool key --window "$window" Escape
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+shot="$folder/screenshot000.png"
+for _ in $(seq 600); do [ -e "$shot" ] && break; sleep 0.1; done
+# Escape on the main menu quits; pressed again while a slow frame may have missed it.
+for _ in $(seq 20); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    xdotool key --window "$window" Escape 2>/dev/null || true
+    for _ in $(seq 30); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+done
+if kill -0 "$game_pid" 2>/dev/null; then echo "FAIL: the game did not quit"; exit 1; fi
 status=0
 wait "$game_pid" || status=$?
 game_pid=""
@@ -127,7 +137,6 @@ game_pid=""
 
 [ -f "$folder/log.txt" ] || { echo "FAIL: no log.txt in $folder"; ls -la "$folder"; exit 1; }
 [ -z "$(ls "$work/elsewhere")" ] || { echo "FAIL: files in the start directory"; exit 1; }
-shot="$folder/screenshot000.png"
 [ -f "$shot" ] || { echo "FAIL: F12 saved no screenshot in $folder"; ls -la "$folder"; exit 1; }
 # Kept in the build folder for a person to look at.
 cp "$shot" "$build/tests/install/installed_game_menu.png"
