@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The undo history's cost: the time of one undo (by what it restores, not by the grid), the
 // memory of 100,000 recorded steps, and the lost-run check that follows every step.
 //   cmake --build build/test --target bench_history && build/test/bench/bench_history

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # embed_files(OUTPUT <file.cpp> FILES <name>=<path> ...)
 # Writes a C++ source that defines, for every name, `const unsigned char <name>[]` holding the
 # file's bytes and `const int <name>_size`. It runs with CMake alone, at build time, and again

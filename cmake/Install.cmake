@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install layout, after the filesystem hierarchy's rules for games: the program in a private
 # library folder, its art in the shared data folder, and on PATH a small launcher that starts the
 # program from a per-user folder (see packaging/vorrel.in). Everything a player needs is in the

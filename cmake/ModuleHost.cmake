@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # game_module_host(target): makes an executable a host that loads libgame.so at run time. The
 # module takes raylib and host_context() from its host process, so the host links raylib such
 # that all of raylib is visible to a loaded library, and exports host_context.

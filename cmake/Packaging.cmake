@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Packages for players: a Debian package and a relocatable .tar.gz, both holding only the install
 # component "game" (development hosts and tools stay out). Build them after the normal build:
 #   cpack --config build/release/CPackConfig.cmake -B build/release/packages

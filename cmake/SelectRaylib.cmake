@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Chooses between an installed raylib 5.5+ and our own backend, and defines the target
 # game_raylib that everything links against.
 #

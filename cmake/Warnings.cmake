@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warning flags for our own targets. Call game_warnings(target) on every target we write.
 function(game_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that are missing for one purpose:
 #   install_deps.sh play   what building and playing the game need
 #   install_deps.sh test   that, and everything the tests, fuzzing and packaging checks need

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * backend_testing.h - hooks of our backend for headless tests and the test host. Not raylib API:
  * game code never includes this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * default_font.cpp - the built-in font: 95 pixel glyphs for ASCII 32 to 126, our own design,
  * drawn whenever text has no font of its own.

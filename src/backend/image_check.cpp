@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * image_check.cpp - the container check run on image files before stb_image decodes them.
  *

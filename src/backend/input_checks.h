@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * input_checks.h - checks on untrusted file data before stb decodes it. Internal to the backend.
  *

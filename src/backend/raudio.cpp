@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * raudio.cpp - audio device, waves and sounds (raylib's audio module).
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * raylib.h - our own implementation of the part of the raylib 5.5 API this game uses.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * rcore.cpp - window, frame loop, timing, input, 2D camera and screen capture (raylib's core).
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * rcore_internal.h - state and helpers shared by the backend's modules (core, shapes, textures,
  * text, audio). Not raylib API: game code never includes this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * rgif.cpp - animated GIF writer for the Ctrl+F12 screen recording, on giflib.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * rshapes.cpp - filled and outlined rectangles and pixels (raylib's shapes module).
  *

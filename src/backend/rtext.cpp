@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * rtext.cpp - fonts and text (raylib's text module): TrueType fonts rasterised into a glyph
  * atlas, the built-in default font, and measuring and drawing UTF-8 text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * rtextures.cpp - images in memory, textures on the renderer, and drawing them (raylib's
  * textures module).

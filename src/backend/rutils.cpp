@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * rutils.cpp - trace log, file loading and memory helpers (raylib's utils module).
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * rutils_internal.h - byte readers and path helpers the backend's modules share. Internal to the
  * backend (defined in rutils.cpp).

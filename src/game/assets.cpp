@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets.cpp - creating the record and loading everything it draws and plays.
 //
 // The art and the font are read from disk at every start of a run, so a changed file is picked

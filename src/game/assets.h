@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets.h - loading the art, the font and the built-in sounds into the record.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // context.cpp - formatting into the scratch arena of the execution context.
 #include "context.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // context.h - the execution context every call into the game module runs in: the general
 // allocator, the per-frame scratch arena, the logger and the shared random source.
 //

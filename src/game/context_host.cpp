@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // context_host.cpp - the host's side of the execution context: the storage of each thread's
 // context and its defaults. Hosts link this; the game module does not, so every copy of the
 // module a host loads works on this one context.

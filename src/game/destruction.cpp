@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // destruction.cpp - taking an entity out of play: eggs are counted and each plays one of the
 // three egg sounds at a random pitch.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // embedded.h - the files compiled into the program: the level images and the egg sounds.
 #pragma once
 

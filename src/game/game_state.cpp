@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game_state.cpp - creation and release of the game-state record.
 #include "game_state.h"
 

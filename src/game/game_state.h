@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game_state.h - the one game-state record, the small types it is built from, and `g`.
 //
 // Every procedure of the game reads and writes the record through `g`. The record is plain data:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // history.h - the run's undo history: what every step request (and every restart) changed, so it
 // can be taken back and done again.
 //

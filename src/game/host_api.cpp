@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // host_api.cpp - the functions a host drives the game module with (game_update lives with the
 // screens).
 #include "assets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kept_run.cpp - continuing a run from the main menu.
 //
 // Escape leaves the record as it is, so the run it holds is the kept run: continuing just goes

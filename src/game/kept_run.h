@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kept_run.h - keeping the run left by Escape, so the main menu can resume it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // level.cpp - decoding the two level images into the record: the tiles image gives the ground of
 // every cell, the entities image the eggs, the balls and the player's start.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // level.h - decoding the level images into tiles, entities, the start cell and the egg count.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // logger.cpp - line layout and the file and console logger procedures.
 #include "logger.h"
 

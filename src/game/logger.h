@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // logger.h - the file and console loggers of the execution context.
 //
 // One call writes one line: a header built from the logger's options, the message, "\n".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lost_run.cpp - the lost-run check: after every step, is there still a way to destroy every
 // egg?
 //

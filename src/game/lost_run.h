@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lost_run.h - telling the player at once when the run can no longer be finished.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // map_view.cpp - the whole level as a top-down map over the playing screen.
 //
 // Every cell is one square; runs of equal colour along a row are drawn as one rectangle, so wall

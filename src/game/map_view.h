@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // map_view.h - the whole level at once, over the playing screen: where the remaining eggs are.
 //
 // M or Tab opens it on the playing screen; any key or click closes it, but for F5, F12 and Ctrl,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // movement.cpp - one step of an entity on the grid, with everything the step sets off: pushing
 // chains, the player breaking eggs, a ball breaking a hard egg, and pushed entities dropping
 // into holes and filling them.

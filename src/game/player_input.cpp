@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player_input.cpp - turning held movement keys or the held left mouse button into steps of
 // the player, one every 0.18 seconds at most.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player_input.h - turning held keys or the held mouse button into timed steps of the player.
 #pragma once
 

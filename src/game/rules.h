@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rules.h - moving and pushing entities on the grid, and taking eggs out of play.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // run_history.cpp - the undo history: recording what a step request or a restart changed,
 // writing the old values back, and replaying undone entries.
 //

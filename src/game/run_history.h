@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // run_history.h - recording, undoing and redoing the player's step requests and restarts (the
 // history's types are in history.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // screens.cpp - the frame: the three screens, their transitions, cameras and drawing order.
 //
 // The screen is read once at the start of a frame and its branch runs to the end, even when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // text_panel.cpp - framed text panels and the two counters panels.
 #include "text_panel.h"
 

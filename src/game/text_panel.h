@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // text_panel.h - a block of text inside a filled, outlined rectangle placed by alignment.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // undo_keys.cpp - undo, redo and restart from the keyboard, with the lost-run verdict kept up to
 // date after each.
 //

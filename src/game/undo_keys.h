@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // undo_keys.h - the keys that take steps back and forth on the playing screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // world_view.cpp - the isometric view of the cells around the player.
 //
 // Every cell near the player is drawn in layers (ground, feature, entity, player, wall) from the

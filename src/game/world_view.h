@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // world_view.h - the isometric view of the cells around the player.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dev_host.cpp - loading, swapping and restarting the game module under a running window.
 #include "dev_host.h"
 

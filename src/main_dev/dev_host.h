@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dev_host.h - the development host: it loads the game module as a shared library and swaps in
 // a new build of it between two frames, carrying the running game on.
 //

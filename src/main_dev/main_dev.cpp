@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main_dev.cpp - vorrel-dev, the development host: the game as the stand-alone program runs it,
 // but with the game module loaded from libgame.so beside the executable and swapped for a new
 // build while the game runs (see dev_host.h). Not shipped to players.

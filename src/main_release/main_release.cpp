@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main_release.cpp - the stand-alone program: prepares the process, opens the window and the
 // audio device, runs the game frame by frame and tears everything down again.
 //

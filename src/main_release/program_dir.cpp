@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // program_dir.cpp - working directory, log file and logger of the stand-alone program.
 #include "program_dir.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // program_dir.h - the process set-up of the stand-alone program: its working directory, its log
 // file and its logger.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DPYTHON=... -DTOOL=... -DOUT=<dir> -DREPO=<repo> -DFILES=<a;b;...> -P this
 # Runs TOOL so that it writes into OUT, then compares every file with the committed one.
 file(REMOVE_RECURSE ${OUT})

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Audio: WAV decoding and its failures, sounds, and the mixer run directly through
 // BackendMixAudio (no device is open, so nothing else advances the sounds).
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F12 screenshots and Ctrl+F12 GIF recordings, written to the working directory InitWindow saw.
 #include <cstdlib>
 #include <filesystem>

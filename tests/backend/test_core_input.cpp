@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard and mouse state across frames, fed through injected SDL events, and the window's close
 // requests.
 #include <cstdlib>

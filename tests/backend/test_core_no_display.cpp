@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Without any display InitWindow warns, WindowShouldClose is true, and nothing else may crash.
 #include <cstdlib>
 #include <string>

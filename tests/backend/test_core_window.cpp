@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window size changes, frame timing, and the 2D camera's coordinate conversions.
 #include <cstdlib>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged files: each fault the checks before stb's decoders catch, in a small file built here
 // with that one fault, gives an empty result and a WARNING line naming it; the sound file the
 // fault was cut from loads. Then every file of the fuzz corpora, crashers included, loads or is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filled rectangles and rectangle outlines, read back from the screen pixel by pixel.
 #include <algorithm>
 #include <cmath>

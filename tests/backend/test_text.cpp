@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fonts: loading a TrueType font into glyphs and an atlas, measuring text, drawing it (read back
 // from the screen), the built-in font and the empty font of a failed load.
 //

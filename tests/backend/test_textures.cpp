@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Images and textures: decoding, failures that must give empty results, and textured quads read
 // back from the screen under a camera.
 #include <cmath>

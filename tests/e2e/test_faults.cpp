@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged or missing assets, no audio device, an unwritable log: the game keeps running, plays,
 // and exits cleanly. Each case runs twice: in the test host, through a whole play session, and
 // as the real program, which must still be running after a second and exit with status 0 when

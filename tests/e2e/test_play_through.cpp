@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole game end to end: from the main menu, the level's committed solution played as held
 // keys at 60 frames per second, through to the end screen, back to the menu, a fresh second run,
 // and out of the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Restarting runs from the menu over and over: every run reloads the art, font and sounds, and
 // the process's memory must stay flat.
 #include <gtest/gtest.h>

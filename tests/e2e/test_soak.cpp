@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Soak: a long headless run of random input on the shipped level, with menu trips, restarts and
 // window resizes, checking the record's invariants after every frame.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: TrueType fonts loaded as the game loads its font (48 pixels, 250 glyphs from the
 // space up), then measured and released. Without a window no atlas texture is made, but the
 // glyphs are still rasterised and packed. FreeType is Debian's library, without coverage hooks or

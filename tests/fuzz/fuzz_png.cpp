@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: PNG files decoded through the backend's image loader.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked into every fuzz target: the backend's log lines would drown libFuzzer's own output.
 #include "raylib.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: WAV files decoded and turned into sounds, as the game does with its effects, then
 // played for a moment at a pitch taken from the input (the game picks pitches at random).
 #include <cstddef>

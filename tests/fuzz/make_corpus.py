@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Writes the small generated seeds of the fuzz corpora and copies our own data files beside
 them. Run with Debian's python (PIL, fontTools): /usr/bin/python3 tests/fuzz/make_corpus.py
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A longer fuzzing session by hand: builds the fuzz targets with clang and runs each chosen one
 # for the given time, one after the other (one core each).
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * stb_instrumented.c - the stb decoder the backend uses (stb_image), compiled
  * into the fuzz targets from the very headers the shipped libstb is built from.

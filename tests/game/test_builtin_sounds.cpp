@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three built-in egg sounds: exact sizes per slot, the RIFF layout the game promises (two
 // chunks, 16-bit stereo PCM at 44100 Hz), how they decode, and that each is a real, clean sound.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Egg destruction: counting, the three draws each egg makes, the sound it picks and its pitch.
 // The expected sounds and pitches are worked out here from raw generator output, independently
 // of the game's own arithmetic.

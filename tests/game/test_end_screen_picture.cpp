@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end screen's picture against the counters panel drawn over it: the title must stay clear
 // of the panel in every window from 640 x 360 up, whatever the counts.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host functions before any record exists, and a record straight after creation.
 #include <gtest/gtest.h>
 

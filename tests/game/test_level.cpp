@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level build: the figures of the level that ships, the colour keys on small images made
 // here, the decorations against a reference that draws the random numbers itself, and images of
 // the wrong shape.

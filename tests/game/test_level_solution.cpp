@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level can be finished: the committed solution, replayed step by step from a freshly built
 // level through the game's own rules, destroys every egg; so does the same run played through
 // the input code with the keys pressed in a headless window.

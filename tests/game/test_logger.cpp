@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Log line headers: level texts, colours, date and time, source position.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lost-run check: never "lost" while the run can be finished (every step of the committed
 // solution), and "lost" in small worlds built after each trap of the level that ships.
 #include <gtest/gtest.h>

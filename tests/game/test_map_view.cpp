@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level map: how it opens and closes, that it holds the player still, and that every cell
 // lands on its own square with the colour of what is there now.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving and pushing: every pairing of mover with occupant and with target tile, chains, holes
 // filling up, diagonal steps, and steps at the grid's edge.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Player input and step timing, driven frame by frame through a headless window: keys and the
 // mouse are injected, each frame polls them and runs the input update once.
 #include <gtest/gtest.h>

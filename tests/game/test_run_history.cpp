@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The undo history: undoing any kind of step gives the world back byte for byte, redoing it gives
 // the same result with the same random draws, and the committed solution undone to its first
 // step equals a fresh run, then replays with the same sound and pitch for every egg.

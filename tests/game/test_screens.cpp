@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen flow: transitions, their order within a frame, F5 and the host functions around them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Panel geometry: size from the text, placement by alignment, highlight rule, min_size.
 #include <gtest/gtest.h>
 

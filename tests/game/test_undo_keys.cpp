@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Undo, redo, restart and continue through the keys, in the game with its real level and art:
 // the keys reach the history, a held undo key repeats at the step interval, Escape keeps the run
 // for the menu's C, and the two new panels show only when they should.

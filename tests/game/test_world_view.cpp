@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // World view: which cells are drawn (against a brute-force disc), the sprite of every kind, and
 // the layer order within and across cells, read back from the screen. The sprite sheet is a
 // fixture made here: every 32 x 32 cell one solid colour, so a pixel tells which sprite won.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_host.cpp - the test host of the game module.
 #include "test_host.h"
 

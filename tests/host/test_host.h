@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_host.h - a host of the game module for tests: it drives the module through its host
 // functions, headless, with a fixed frame time, injecting keys and clicks frame by frame.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The launcher in an install tree staged with DESTDIR and then moved elsewhere, as a package
 # builder or a player unpacking the .tar.gz does. The installed program is swapped for a stub that
 # writes down how it was started, so no display is needed: the launcher must start it by an

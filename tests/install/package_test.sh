@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The player's packages as CPack makes them from this build. The .deb must hold exactly the
 # player's files, depend on the runtime libraries and nothing of the development tools; unpacked
 # into a throw-away root, the game started by name through PATH (as a desktop entry does) must

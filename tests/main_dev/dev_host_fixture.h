@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dev_host_fixture.h - a development host in the test process: the module file in a private
 // directory, the window headless with a fixed frame time, log lines caught, input injected.
 #pragma once

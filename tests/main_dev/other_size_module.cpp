@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // other_size_module.cpp - a stand-in game module whose record differs in size from the game's:
 // a host must not hand it the game's record. It clears the screen to MAGENTA, counts its frames
 // and its inits in its record, and is driven like the game through the eleven functions.

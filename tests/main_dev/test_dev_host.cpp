@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The development host under a running game: a changed module file is swapped in with the run
 // carried on, a record of another size restarts the game with a log line, F5 reloads, F6
 // restarts, and a broken file is refused while the game goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two copies of the game module, loaded in turn in one process, carry one run on: after the swap
 // the screen, counters, entities, tiles and the random source go on exactly as a run that never
 // changed module, and the first copy is gone from the process.

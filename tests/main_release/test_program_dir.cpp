@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The working directory the program enters, from its own path.
 #include <gtest/gtest.h>
 

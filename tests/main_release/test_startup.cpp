@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped program's start-up and exit, run as a real process without a display: it must
 // enter its own directory, create or empty log.txt there, and exit with status 0. No video
 // driver is forced: without DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER the window cannot open,

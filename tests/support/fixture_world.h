@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fixture_world.h - small worlds for rule tests, drawn as ASCII pictures onto an open grid, and
 // read back the same way, without the level that ships.
 //

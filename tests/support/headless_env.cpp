@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked into every test executable: unless told otherwise, SDL runs headless, with its dummy
 // video driver and software renderer and its dummy audio driver, so tests need no display or
 // sound card, whether CTest or a developer starts them.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The shipped program in a real window under Xvfb, driven with xdotool: started by absolute path
 # from another directory it creates an empty log.txt beside itself; Enter starts a run, the
 # arrows move, F12 saves a screenshot that is not blank, Escape (to the menu, then out) quits with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Pixel helpers shared by the art tools: the palette, RGBA canvases, shapes and pixel text.
 
 A canvas is a numpy array of shape (height, width, 4), uint8 RGBA, indexed [y, x]. Shapes are

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Generates the game's art: assets/spritesheet.png, assets/main_menu_bg.png and
 assets/end_screen_bg.png. Deterministic: the same sources give the same files.
 

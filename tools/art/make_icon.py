@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Generates the desktop icon: a blue push egg standing on a grass slab, drawn from the game's own
 sprites. Writes vorrel-16.png ... vorrel-256.png and a scalable vorrel.svg. Deterministic.
 

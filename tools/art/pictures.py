@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The two full-window pictures: the main menu and the end screen, 320 x 180 each.
 
 The game shows them scaled up with nearest sampling, centred, filling the window's height. Both

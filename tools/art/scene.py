@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Draws a small isometric scene from the sprite sheet the way the game draws its world.
 
 Used for the pictures (a little diorama of the game) and for looking at the sprites in place.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The world sprites: the 32 x 32 cells of assets/spritesheet.png.
 
 Projection: a cell's ground diamond is 32 pixels wide and 16 high, with its centre at the cell's

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Checks on the sprite sheet that a player relies on at a glance.
 
 Usage: /usr/bin/python3 tools/art/test_art.py

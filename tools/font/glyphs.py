@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The game's pixel glyphs: one bitmap per codepoint, shared by the font and the picture tools.
 
 A glyph is drawn on a pixel grid whose row 0 sits on the baseline; rows grow upward, so capitals

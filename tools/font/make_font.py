@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Builds the game's pixel font, assets/fonts/AsepriteFont.ttf, from the glyphs in glyphs.py.
 
 Every lit pixel of a glyph becomes a square of UNITS_PER_PIXEL font units; the squares of one

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Checks the committed level images against the level's fixed figures.
 
 Checked: the count of every ground colour and of both hole colours, the entity counts and the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Searches each puzzle room of the level for dead states: positions reachable from the room's
 start from which the room can no longer be finished, so the run is lost.
 

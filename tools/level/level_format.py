@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The level's two representations and the colour keys that join them.
 
 The editable map, data/level/level.txt, holds two layers of 128 lines of 128 characters: the

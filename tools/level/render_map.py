@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Draws the whole level, seen from above, from the two level images.
 
 Every cell is a square in its ground colour; walls are drawn darker at their edges so rooms

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """An independent simulation of the game's movement rules, for designing and checking the level.
 
 It follows the same rules as the game's move_entity_ivec2: the occupant of the target cell is

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Turns the level's route into the committed solution, and checks that the solution finishes.
 
 The route, data/level/route.txt, says what to do in the order a player meets the level, one

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Tests of the level tools themselves: the map format, the image round trip, the rules
 simulation, the route search and the figure check, each also on a case it must reject.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Writes the level images data/level/tiles.png and data/level/entities.png from the text map.
 
 Both are 128 x 128 RGBA PNGs (colour type 6, 8 bits a channel, not interlaced). With --check

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Synthesises the three egg-cracking sounds into data/sounds/egg_crack_{0,1,2}.wav.
 
 Each sound is built from the parts one hears when an egg shell gives way:
