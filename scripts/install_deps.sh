@@ -6,6 +6,7 @@ PACKAGES=(
     build-essential cmake pkg-config          # compiler and build
     libsdl2-dev libstb-dev libgif-dev libfreetype-dev # our raylib backend: window, input, audio; decoders, fonts
     googletest libgtest-dev libbenchmark-dev  # unit tests and benchmarks
+    zlib1g-dev                                # CRC-32 of the save file
     python3 python3-pil python3-numpy python3-fonttools # asset and level tools
     xvfb xdotool x11-utils                    # real-window tests
     clang libclang-rt-14-dev                  # fuzzing (libFuzzer)
