@@ -132,11 +132,11 @@ struct GameMemory {
     LostTrap lost = LostTrap::NONE;          // why the run can no longer be finished, or NONE
     IVec2 lost_cell{-1, -1};                 // where the entity stands that makes it lost
 
-    // -- The level map (M or Tab on the playing screen) --
-    bool map_open = false; // the map covers the playing screen and holds the input
-
     // -- Autosave --
     AutosaveState autosave; // the run's save file (autosave.h)
+
+    // -- The level map (M or Tab on the playing screen) --
+    bool map_open = false; // the map covers the playing screen and holds the input
 };
 
 // The current record; null until the first game_init.
