@@ -12,6 +12,7 @@ PLAY_PACKAGES=(
 )
 TEST_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev  # unit tests and benchmarks
+    zlib1g-dev                                # CRC-32 of the save file
     python3 python3-pil python3-numpy python3-fonttools # asset and level tools
     xvfb xdotool x11-utils                    # real-window tests
     clang libclang-rt-14-dev                  # fuzzing (libFuzzer)

@@ -21,6 +21,7 @@ void game_memory_create() {
                 .cursor = 0,
                 .random_at_start = std::mt19937_64{},
             },
+        .autosave = AutosaveState{},
     };
     g = record;
 }

@@ -98,6 +98,16 @@ enum class LostTrap : uint8_t {
     UNREACHABLE,   // an egg stands where the player can never come
 };
 
+// The run's save file as the game sees it. Starting a new run carries it over to the new record.
+struct AutosaveState {
+    bool checked = false;   // the folder and run.sav have been looked at since the start
+    bool enabled = false;   // saves can be written in this folder
+    bool owns_file = false; // this run is the one in run.sav (a new run: after its first change)
+    bool changed = false;   // the run changed this frame; saved at the frame's end
+    bool file_holds_run = false; // run.sav holds a run to continue
+    int32_t file_eggs_left = 0;  // eggs left in that run, for the menu
+};
+
 // All state of the game. Fields in this order; defaults as a fresh run starts.
 struct GameMemory {
     std::pmr::vector<Tile> tiles;              // 128 x 128 after a level build, row-major
@@ -122,6 +132,9 @@ struct GameMemory {
     bool run_kept = false;                   // a run left by Escape, which C on the menu resumes
     LostTrap lost = LostTrap::NONE;          // why the run can no longer be finished, or NONE
     IVec2 lost_cell{-1, -1};                 // where the entity stands that makes it lost
+
+    // -- Autosave --
+    AutosaveState autosave; // the run's save file (autosave.h)
 
     // -- The level map (M or Tab on the playing screen) --
     bool map_open = false; // the map covers the playing screen and holds the input

@@ -2,6 +2,7 @@
 // host_api.cpp - the functions a host drives the game module with (game_update lives with the
 // screens).
 #include "assets.h"
+#include "autosave.h"
 #include "game_api.h"
 #include "game_state.h"
 #include "run_history.h"
@@ -26,6 +27,7 @@ bool game_should_run() {
 }
 
 void game_shutdown() {
+    autosave_shutdown();
     game_memory_release();
 }
 

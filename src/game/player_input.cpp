@@ -7,6 +7,7 @@
 // key or the button fills it again, so a fresh press always steps at once.
 #include <algorithm>
 
+#include "autosave.h"
 #include "lost_run.h"
 #include "player_input.h"
 #include "run_history.h"
@@ -33,6 +34,7 @@ constexpr MovementKeys MOVEMENT_KEYS[4] = {
 void take_step(IVec2 step, Direction facing_before) {
     history_take_step(step, facing_before);
     lost_run_update();
+    autosave_note_change();
 }
 
 // Every movement key that is down restarts the interval, even when opposite keys cancel out

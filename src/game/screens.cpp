@@ -3,6 +3,7 @@
 //
 // The screen is read once at the start of a frame and its branch runs to the end, even when a
 // transition inside it changes the screen: the new screen takes over from the next frame.
+#include "autosave.h"
 #include "context.h"
 #include "game_api.h"
 #include "game_state.h"
@@ -59,25 +60,31 @@ void draw_background(Texture2D picture) {
     EndMode2D();
 }
 
+// The save's state goes on from record to record: the saved run stays the one to continue until
+// the new run changes.
 void start_new_run() {
+    const AutosaveState kept = g->autosave;
     game_memory_release();
     game_init();
+    g->autosave = kept;
+    autosave_new_run();
     g->screen = Screen::PLAYING;
 }
 
 void update_main_menu() {
     if (IsKeyPressed(KEY_ENTER) || IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
         start_new_run();
-    } else {
-        continue_kept_run();
+    } else if (!continue_kept_run() && IsKeyPressed(KEY_C) && g->autosave.file_holds_run) {
+        autosave_continue();
     }
     if (IsKeyPressed(KEY_ESCAPE)) g->run = false;
 
     BeginDrawing();
     draw_background(g->main_menu_bg);
-    if (g->run_kept) {
+    if (g->run_kept || g->autosave.file_holds_run) {
         BeginMode2D(screen_camera());
         draw_kept_run_panel();
+        draw_saved_run_panel();
         EndMode2D();
     }
     EndDrawing();
@@ -88,6 +95,7 @@ void update_playing() {
     if (IsKeyPressed(KEY_ESCAPE)) {
         g->screen = Screen::MAIN_MENU;
         keep_run();
+        autosave_keep_run();
     }
     // The open map holds the input: no step, undo or redo until it is closed.
     if (!update_map_input()) {
@@ -124,6 +132,7 @@ void update_end_screen() {
 } // namespace
 
 void game_update() {
+    autosave_check_at_start();
     switch (g->screen) {
     case Screen::MAIN_MENU:
         update_main_menu();
@@ -136,5 +145,6 @@ void game_update() {
         break;
     }
     if (IsKeyPressed(KEY_F5)) SetWindowSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    autosave_frame_end();
     scratch_release();
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "autosave.h"
 #include "game_state.h"
 #include "lost_run.h"
 #include "run_history.h"
@@ -41,6 +42,7 @@ void update_undo_keys() {
     if (IsKeyPressed(KEY_R)) {
         history_restart();
         lost_run_update();
+        autosave_note_change();
     }
     const HistoryKey key = held_key();
     if (key == HistoryKey::NONE) {
@@ -52,5 +54,8 @@ void update_undo_keys() {
     if (g->history_key_timer != STEP_INTERVAL) return;
     g->history_key_timer = 0.0f;
     const bool changed = key == HistoryKey::UNDO ? history_undo() : history_redo();
-    if (changed) lost_run_update();
+    if (changed) {
+        lost_run_update();
+        autosave_note_change();
+    }
 }

@@ -3,7 +3,7 @@
 # A longer fuzzing session by hand: builds the fuzz targets with clang and runs each chosen one
 # for the given time, one after the other (one core each).
 #
-# Usage: tests/fuzz/run_fuzz.sh [seconds per target, default 900] [png] [wav] [font]
+# Usage: tests/fuzz/run_fuzz.sh [seconds per target, default 900] [png] [wav] [font] [save]
 #   FUZZ_BUILD_DIR  build directory (default build/fuzz)
 #   FUZZ_JOBS       parallel build jobs (default 2)
 #
@@ -17,7 +17,7 @@ build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
 seconds="${1:-900}"
 shift || true
 kinds=("$@")
-[ ${#kinds[@]} -gt 0 ] || kinds=(png wav font)
+[ ${#kinds[@]} -gt 0 ] || kinds=(png wav font save)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DGAME_FUZZ=ON -DBUILD_TESTING=OFF -DGAME_RAYLIB=BUNDLED >/dev/null

@@ -13,7 +13,9 @@
 #include "raylib.h"
 
 // Opens the window and audio device as the shipped program does, fixes the frame time at 1/60 s,
-// enters `work_dir` (where assets/ is looked for) and calls game_init.
+// enters `work_dir` (where assets/ is looked for) and calls game_init. For host_default_dir() it
+// enters a fresh folder of its own instead, with that folder's assets linked in, so no test sees
+// another's save; host_close removes it.
 void host_open(const std::string& work_dir);
 
 // Shuts the game down and closes the window.

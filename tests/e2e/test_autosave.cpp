@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+// Autosave through the game's own frames, in the test host: continuing from the menu gives the
+// run back exactly (the same pixels, then the same sounds for the same steps), a mistaken Enter
+// costs nothing until the new run's first step, undo is saved too, and finishing clears the
+// save.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "autosave.h"
+#include "context.h"
+#include "save_fixture.h"
+#include "test_host.h"
+
+namespace {
+
+using namespace save_fixture;
+
+const fs::path SOURCE_ASSETS = GAME_SOURCE_DIR "/assets";
+
+class Autosave : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vorrel_autosave_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::copy(SOURCE_ASSETS, dir_ / "assets", fs::copy_options::recursive);
+        solution_ = read_solution_steps();
+        ASSERT_GT(solution_.size(), 1000u);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // The steps of the solution from `from` up to `to`.
+    std::vector<SolutionStep> part(size_t from, size_t to) const {
+        return {solution_.begin() + static_cast<long>(from),
+                solution_.begin() + static_cast<long>(to)};
+    }
+
+    // The run in run.sav, loaded against a fresh level; fails the test when it does not load.
+    SavedRun saved_run() {
+        GameMemory* outer = g;
+        GameMemory level{};
+        g = &level;
+        level_build_builtin();
+        g = outer;
+        const std::string bytes = read_bytes(dir_ / "run.sav");
+        SavedRun run = saved_run_empty();
+        const char* why = nullptr;
+        EXPECT_TRUE(save_decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), level,
+                                run, &why))
+            << why;
+        return run;
+    }
+
+    fs::path dir_;
+    std::vector<SolutionStep> solution_;
+};
+
+bool same_pixels(const Image& a, const Image& b) {
+    return a.width == b.width && a.height == b.height &&
+           std::memcmp(a.data, b.data, static_cast<size_t>(a.width) * a.height * 4) == 0;
+}
+
+// What a step leaves behind that decides the sounds of the steps after it.
+struct AfterStep {
+    int eggs_destroyed;
+    std::mt19937_64 random;
+};
+
+TEST_F(Autosave, ContinuingGivesTheSamePixelsAndThenTheSameSounds) {
+    constexpr size_t K = 300; // steps before the program is closed
+    constexpr size_t M = 200; // steps taken after continuing
+    // The first session plays K steps and is closed; the save it leaves is continued by a second.
+    host_open(dir_.string());
+    host_tap(KEY_ENTER);
+    for (const SolutionStep& s : part(0, K)) {
+        take_solution_step(s);
+        autosave_note_change();
+    }
+    host_frame();
+    Image before = host_capture();
+    host_close();
+
+    host_open(dir_.string());
+    host_frame();
+    ASSERT_TRUE(g->autosave.file_holds_run);
+    host_tap(KEY_C);
+    ASSERT_EQ(g->screen, Screen::PLAYING);
+    EXPECT_EQ(g->steps, static_cast<int>(K));
+    std::pmr::vector<uint8_t> now;
+    save_encode(now);
+    const std::string saved = read_bytes(dir_ / "run.sav");
+    EXPECT_TRUE(std::string(now.begin(), now.end()) == saved) << "the record differs from the save";
+    host_frame();
+    Image after = host_capture();
+    EXPECT_TRUE(same_pixels(before, after)) << "the continued run looks different";
+    UnloadImage(before);
+    UnloadImage(after);
+    std::vector<AfterStep> continued;
+    for (const SolutionStep& s : part(K, K + M)) {
+        take_solution_step(s);
+        continued.push_back({g->eggs_destroyed, context().random});
+    }
+    host_close();
+
+    // The same K + M steps in one go, without closing, must draw the same random numbers.
+    host_open(dir_.string());
+    host_tap(KEY_ENTER);
+    for (const SolutionStep& s : part(0, K))
+        take_solution_step(s);
+    ASSERT_GT(g->eggs_destroyed, 0);
+    size_t i = 0;
+    for (const SolutionStep& s : part(K, K + M)) {
+        take_solution_step(s);
+        ASSERT_EQ(continued[i].eggs_destroyed, g->eggs_destroyed) << "step " << K + i;
+        ASSERT_TRUE(continued[i].random == context().random) << "step " << K + i;
+        ++i;
+    }
+    EXPECT_GT(g->eggs_destroyed, continued.front().eggs_destroyed) << "eggs sounded on the way";
+    host_close();
+}
+
+TEST_F(Autosave, AMistakenEnterCostsNothingUntilTheNewRunSteps) {
+    write_bytes(dir_ / "run.sav", make_save(part(0, 50)));
+    host_open(dir_.string());
+    host_tap(KEY_ENTER);
+    ASSERT_EQ(g->steps, 0);
+    host_tap(KEY_ESCAPE);
+    host_tap(KEY_C);
+    EXPECT_EQ(g->screen, Screen::PLAYING);
+    EXPECT_EQ(g->steps, 50) << "C continues the saved run, not the new one";
+
+    host_tap(KEY_ESCAPE);
+    host_tap(KEY_ENTER);
+    host_tap(KEY_RIGHT);
+    ASSERT_EQ(g->steps, 1);
+    host_tap(KEY_ESCAPE);
+    host_tap(KEY_C);
+    EXPECT_EQ(g->steps, 1) << "after its first step the new run is the one to continue";
+    host_close();
+    EXPECT_EQ(saved_run().steps, 1);
+}
+
+TEST_F(Autosave, AnUndoneStepIsSavedWithItsRedo) {
+    write_bytes(dir_ / "run.sav", make_save(part(0, 20)));
+    host_open(dir_.string());
+    host_frame();
+    host_tap(KEY_C);
+    ASSERT_EQ(g->steps, 20);
+    host_tap(KEY_Z);
+    ASSERT_EQ(g->steps, 19);
+    host_close();
+    const SavedRun run = saved_run();
+    EXPECT_EQ(run.steps, 19);
+    EXPECT_EQ(run.history.entries.size(), 20u);
+    EXPECT_EQ(run.history.cursor, 19u);
+}
+
+TEST_F(Autosave, FinishingTheRunClearsTheSave) {
+    write_bytes(dir_ / "run.sav", make_save(part(0, solution_.size() - 1)));
+    host_open(dir_.string());
+    host_frame();
+    host_tap(KEY_C);
+    ASSERT_EQ(g->eggs_total - g->eggs_destroyed, 1);
+    take_solution_step(solution_.back());
+    autosave_note_change();
+    host_frames(3);
+    EXPECT_EQ(g->screen, Screen::END_SCREEN);
+    EXPECT_FALSE(g->autosave.file_holds_run);
+    host_tap(KEY_ENTER);
+    ASSERT_EQ(g->screen, Screen::MAIN_MENU);
+    host_close();
+    EXPECT_FALSE(fs::exists(dir_ / "run.sav"));
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: MIT
+// Crash safety: the real program, in a window under Xvfb and driven with xdotool, continues the
+// saved run, takes a few steps, and is killed with SIGKILL at a random moment around its last
+// step, again and again. Every time, the save must load, and hold the run as it stood either
+// just before or just after the last step requested.
+//
+// The rounds run for VORREL_CRASH_SECONDS (default 20) of test time; without Xvfb or xdotool the
+// test is skipped.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "save_fixture.h"
+
+namespace {
+
+using namespace save_fixture;
+using Clock = std::chrono::steady_clock;
+
+const fs::path SOURCE_ASSETS = GAME_SOURCE_DIR "/assets";
+const fs::path BUILT_PROGRAM = GAME_BINARY_DIR "/src/main_release/vorrel";
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const fs::path& cwd) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+// An X display of our own, ended with the test.
+struct Display {
+    std::string name;
+    pid_t pid = -1;
+};
+
+bool start_display(Display& d) {
+    for (int n = 150; n < 200; ++n) {
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (fs::exists(lock) || fs::exists(socket)) continue;
+        d.name = ":" + std::to_string(n);
+        d.pid = spawn({"/usr/bin/Xvfb", d.name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+                      {}, "/");
+        for (int i = 0; i < 100 && d.pid > 0; ++i) {
+            if (fs::exists(socket)) return true;
+            sleep_ms(50);
+        }
+        return false;
+    }
+    return false;
+}
+
+// The output of a shell command run against the display.
+std::string run_on(const Display& d, const std::string& command) {
+    const std::string line = "DISPLAY=" + d.name + " " + command + " 2>/dev/null";
+    FILE* pipe = popen(line.c_str(), "r");
+    if (pipe == nullptr) return "";
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, pipe) != nullptr)
+        out += buf;
+    pclose(pipe);
+    return out;
+}
+
+std::string find_window(const Display& d) {
+    for (int i = 0; i < 200; ++i) {
+        std::string id = run_on(d, "xdotool search --onlyvisible --name Vorrel");
+        if (!id.empty()) return id.substr(0, id.find('\n'));
+        sleep_ms(25);
+    }
+    return "";
+}
+
+void key(const Display& d, const std::string& window, const char* action, const char* name) {
+    run_on(d, std::string("xdotool ") + action + " --window " + window + " " + name);
+}
+
+// The step count of the run in run.sav, or -1 when there is no save; a save that does not load
+// fails the test.
+int saved_steps(const fs::path& dir, const GameMemory& level) {
+    if (!fs::exists(dir / "run.sav")) return -1;
+    const std::string bytes = read_bytes(dir / "run.sav");
+    SavedRun run = saved_run_empty();
+    const char* why = nullptr;
+    const bool ok =
+        save_decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), level, run, &why);
+    EXPECT_TRUE(ok) << "the save does not load: " << why;
+    return ok ? run.steps : -2;
+}
+
+// Waits until run.sav holds more than `steps` steps and returns how many; -1 after five seconds
+// (a machine under heavy load can take that long to flush a file).
+int wait_for_save_past(const fs::path& dir, const GameMemory& level, int steps) {
+    for (int i = 0; i < 500; ++i) {
+        const int saved = saved_steps(dir, level);
+        if (saved > steps) return saved;
+        sleep_ms(10);
+    }
+    return -1;
+}
+
+// The game's folder, its display and the game itself, all ended however the test ends.
+class CrashSafety : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool"))
+            GTEST_SKIP() << "Xvfb or xdotool missing";
+        std::string pattern = (fs::temp_directory_path() / "vorrel_crash_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        fs::copy(SOURCE_ASSETS, dir / "assets", fs::copy_options::recursive);
+        fs::copy_file(BUILT_PROGRAM, dir / "vorrel");
+        ASSERT_TRUE(start_display(display)) << "Xvfb did not start";
+    }
+    void TearDown() override {
+        if (game > 0) {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+        }
+        if (display.pid > 0) {
+            kill(display.pid, SIGTERM);
+            waitpid(display.pid, nullptr, 0);
+        }
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    fs::path dir;
+    Display display;
+    pid_t game = -1;
+};
+
+TEST_F(CrashSafety, EverySigkillLeavesTheRunBeforeOrAfterTheLastStep) {
+    const char* seconds_env = getenv("VORREL_CRASH_SECONDS");
+    const double budget = seconds_env != nullptr ? atof(seconds_env) : 20.0;
+
+    GameMemory level{};
+    g = &level;
+    level_build_builtin();
+    g = nullptr;
+
+    std::mt19937 random(std::random_device{}());
+    const char* directions[] = {"Right", "Down", "Left", "Up"};
+    const std::vector<std::string> env = {"DISPLAY=" + display.name, "SDL_AUDIODRIVER=dummy",
+                                          "HOME=/tmp"};
+    const auto start = Clock::now();
+    int rounds = 0;
+    int caught_before = 0; // kills that left the run as it was before the last step
+    int caught_after = 0;  // kills that left it after the last step
+    while (std::chrono::duration<double>(Clock::now() - start).count() < budget) {
+        const int before = saved_steps(dir, level);
+        ASSERT_GE(before, -1);
+        game = spawn({(dir / "vorrel").string()}, env, dir);
+        ASSERT_GT(game, 0);
+        const std::string window = find_window(display);
+        ASSERT_FALSE(window.empty()) << "no game window";
+        // The window shows before the game has loaded its assets; keys sent before its first
+        // frames would all arrive in one poll, where a tap's press and release cancel out.
+        sleep_ms(1200);
+        key(display, window, "key", before >= 0 ? "c" : "Return");
+        sleep_ms(500); // a tap seen in the same frame as the menu key would be lost
+
+        const int taps = std::uniform_int_distribution<int>(1, 3)(random);
+        const char* direction = directions[std::uniform_int_distribution<int>(0, 3)(random)];
+        // Every step but the last is seen saved before the next, so the last is the only one a
+        // kill can catch in flight. (A loaded machine can turn one tap into two steps, so the
+        // test counts what was saved, not what was pressed.)
+        int confirmed = before >= 0 ? before : 0;
+        for (int i = 1; i < taps; ++i) {
+            key(display, window, "keydown", direction);
+            sleep_ms(60);
+            key(display, window, "keyup", direction);
+            confirmed = wait_for_save_past(dir, level, confirmed);
+            ASSERT_GE(confirmed, 0) << "round " << rounds << ": step " << i << " never saved";
+        }
+        // The last step: killed anywhere from before the game sees the key to after its save
+        // reached the disk, and before a held key steps again.
+        key(display, window, "keydown", direction);
+        sleep_ms(std::uniform_int_distribution<int>(0, 120)(random));
+        kill(game, SIGKILL);
+        waitpid(game, nullptr, 0);
+        game = -1;
+        key(display, window, "keyup", direction);
+
+        const int after = saved_steps(dir, level);
+        ASSERT_GE(after, -1);
+        if (after == -1) {
+            // Only a first run killed before its first step was saved leaves no save.
+            EXPECT_EQ(before, -1);
+            EXPECT_EQ(taps, 1);
+            ++caught_before;
+        } else {
+            EXPECT_GE(after, confirmed) << "round " << rounds << ": a saved step was lost";
+            EXPECT_LE(after, confirmed + 2) << "round " << rounds << ": more steps than pressed";
+            ++(after == confirmed ? caught_before : caught_after);
+        }
+        EXPECT_FALSE(fs::exists(dir / "run.sav.bad")) << "round " << rounds;
+        EXPECT_EQ(warning_lines(dir / "log.txt"), 0) << "round " << rounds;
+        ++rounds;
+        if (HasFailure()) break;
+    }
+    RecordProperty("rounds", rounds);
+    std::printf("%d SIGKILL rounds: %d saves before the last step, %d after, no loss\n", rounds,
+                caught_before, caught_after);
+    EXPECT_GE(rounds, 3);
+}
+
+} // namespace
