@@ -3,6 +3,7 @@
 #include "game_state.h"
 
 #include "context.h"
+#include "run_history.h"
 
 GameMemory* g = nullptr;
 
@@ -13,14 +14,7 @@ void game_memory_create() {
     new (record) GameMemory{
         .tiles = std::pmr::vector<Tile>(general_allocator()),
         .entities = std::pmr::vector<Entity>(general_allocator()),
-        .history =
-            History{
-                .entries = std::pmr::vector<HistoryEntry>(general_allocator()),
-                .tile_changes = std::pmr::vector<TileChange>(general_allocator()),
-                .entity_changes = std::pmr::vector<EntityChange>(general_allocator()),
-                .cursor = 0,
-                .random_at_start = std::mt19937_64{},
-            },
+        .history = history_empty(),
         .autosave = AutosaveState{},
     };
     g = record;

@@ -172,6 +172,16 @@ void apply_restart(bool record) {
 
 } // namespace
 
+History history_empty() {
+    return History{
+        .entries = std::pmr::vector<HistoryEntry>(general_allocator()),
+        .tile_changes = std::pmr::vector<TileChange>(general_allocator()),
+        .entity_changes = std::pmr::vector<EntityChange>(general_allocator()),
+        .cursor = 0,
+        .random_at_start = std::mt19937_64{},
+    };
+}
+
 void history_reset() {
     History& h = g->history;
     h.entries.clear();

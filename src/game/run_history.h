@@ -8,6 +8,9 @@
 // Random draws made for every destroyed egg (two for the sound, one for the pitch).
 constexpr int RANDOM_DRAWS_PER_EGG = 3;
 
+// An empty history whose arrays use the general allocator, for a new record.
+History history_empty();
+
 // Starts an empty history for the run now in the record. The random source must stand where the
 // level build left it.
 void history_reset();

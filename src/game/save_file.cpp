@@ -27,6 +27,7 @@
 
 #include "context.h"
 #include "embedded.h"
+#include "run_history.h"
 
 namespace {
 
@@ -438,14 +439,7 @@ SavedRun saved_run_empty() {
         .move_timer = 0.0f,
         .screen = Screen::MAIN_MENU,
         .random = {},
-        .history =
-            History{
-                .entries = std::pmr::vector<HistoryEntry>(general_allocator()),
-                .tile_changes = std::pmr::vector<TileChange>(general_allocator()),
-                .entity_changes = std::pmr::vector<EntityChange>(general_allocator()),
-                .cursor = 0,
-                .random_at_start = {},
-            },
+        .history = history_empty(),
     };
 }
 

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "brief_program_run.h"
 #include "game_state.h"
 #include "test_host.h"
 
@@ -156,25 +157,7 @@ TEST_P(Faults, TheTestHostPlaysOnAndQuits) {
 
 TEST_P(Faults, TheRealProgramKeepsRunningAndExitsCleanly) {
     fs::copy_file(BUILT_PROGRAM, dir_ / "vorrel");
-    std::string audio = std::string("SDL_AUDIODRIVER=") + GetParam().audio_driver;
-    std::string video = "SDL_VIDEODRIVER=dummy";
-    std::string program = (dir_ / "vorrel").string();
-    char* argv[] = {program.data(), nullptr};
-    char* envp[] = {video.data(), audio.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp), 0);
-    posix_spawn_file_actions_destroy(&actions);
-
-    usleep(1500 * 1000);
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program stopped by itself";
-    kill(pid, SIGTERM); // SDL turns it into a quit request, as the close button would
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NO_FATAL_FAILURE(run_program_briefly(dir_ / "vorrel", GetParam().audio_driver));
     EXPECT_TRUE(fs::exists(dir_ / "log.txt"));
 }
 

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "brief_program_run.h"
 #include "save_fixture.h"
 #include "test_host.h"
 
@@ -173,25 +174,7 @@ TEST_P(SaveFaults, TheMenuOffersOnlyAGoodSave) {
 
 TEST_P(SaveFaults, TheRealProgramKeepsRunningAndExitsCleanly) {
     fs::copy_file(BUILT_PROGRAM, dir_ / "vorrel");
-    std::string program = (dir_ / "vorrel").string();
-    char* argv[] = {program.data(), nullptr};
-    char video[] = "SDL_VIDEODRIVER=dummy";
-    char audio[] = "SDL_AUDIODRIVER=dummy";
-    char* envp[] = {video, audio, nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp), 0);
-    posix_spawn_file_actions_destroy(&actions);
-
-    usleep(1500 * 1000);
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program stopped by itself";
-    kill(pid, SIGTERM); // SDL turns it into a quit request, as the close button would
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NO_FATAL_FAILURE(run_program_briefly(dir_ / "vorrel", "dummy"));
     EXPECT_EQ(warning_lines(dir_ / "log.txt"), GetParam().warnings);
     expect_files_after(false);
 }
