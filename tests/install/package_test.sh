@@ -8,6 +8,7 @@
 #
 # Usage: package_test.sh <build dir> <version> <cpack>
 set -euo pipefail
+. "$(dirname "$0")/../support/xvfb.sh"
 build="$1"
 version="$2"
 cpack="$3"
@@ -90,17 +91,7 @@ tar -xzf "$tgz" -C "$work/unpacked"
 # The installed game, started by name through PATH in a fresh home, from another directory. Xvfb
 # picks a free display itself. The waits are long: a sanitizer build on a loaded machine is slow
 # to start, to draw and to check for leaks at exit.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 100); do
-    display="$(head -n 1 "$work/display" 2>/dev/null || true)"
-    [ -n "$display" ] && break
-    sleep 0.1
-done
-[ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "$work"
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER XDG_DATA_HOME
 export SDL_AUDIODRIVER=dummy
 

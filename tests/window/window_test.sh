@@ -7,6 +7,7 @@
 #
 # Usage: window_test.sh <built program> <assets dir>
 set -euo pipefail
+. "$(dirname "$0")/../support/xvfb.sh"
 program_src="$1"
 assets_src="$2"
 
@@ -22,20 +23,7 @@ mkdir -p "$work/game" "$work/elsewhere"
 cp "$program_src" "$work/game/vorrel"
 cp -r "$assets_src" "$work/game/assets"
 
-# Xvfb picks a free display number itself and reports it, so that two of these tests started at
-# the same moment (or any other X server) never share a display.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 100); do
-    display="$(head -n 1 "$work/display" 2>/dev/null || true)"
-    [ -n "$display" ] && break
-    sleep 0.1
-done
-[ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
-display=":$display"
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "$work"
 
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 export SDL_AUDIODRIVER=dummy
