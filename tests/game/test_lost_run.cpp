@@ -12,6 +12,7 @@
 #include "level.h"
 #include "lost_run.h"
 #include "rules.h"
+#include "solution_steps.h"
 
 namespace {
 
@@ -147,17 +148,10 @@ IVec2 step_for(char ch) {
 }
 
 std::vector<IVec2> solution_steps() {
-    std::ifstream file(GAME_SOURCE_DIR "/data/level/solution.txt");
-    EXPECT_TRUE(file.good());
     std::vector<IVec2> steps;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.rfind("#", 0) == 0) continue;
-        for (char ch : line) {
-            const IVec2 step = step_for(ch);
-            if (step.x != 0 || step.y != 0) steps.push_back(step);
-        }
-    }
+    for (const SolutionStep& s : read_solution_steps())
+        steps.push_back(s.step);
+    EXPECT_FALSE(steps.empty()) << "the committed solution could not be read";
     return steps;
 }
 

@@ -15,6 +15,7 @@
 #include "game_state.h"
 #include "level.h"
 #include "rules.h"
+#include "solution_steps.h"
 #include "run_history.h"
 
 namespace {
@@ -184,43 +185,10 @@ TEST(History, ANewStepDropsTheRedoTail) {
 
 // The solution's steps, one IVec2 each.
 std::vector<IVec2> solution_steps() {
-    std::ifstream file(GAME_SOURCE_DIR "/data/level/solution.txt");
-    EXPECT_TRUE(file.good());
     std::vector<IVec2> steps;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.rfind("#", 0) == 0) continue;
-        for (char ch : line) {
-            switch (ch) {
-            case 'U':
-                steps.push_back({0, -1});
-                break;
-            case 'D':
-                steps.push_back({0, 1});
-                break;
-            case 'L':
-                steps.push_back({-1, 0});
-                break;
-            case 'R':
-                steps.push_back({1, 0});
-                break;
-            case '7':
-                steps.push_back({-1, -1});
-                break;
-            case '9':
-                steps.push_back({1, -1});
-                break;
-            case '1':
-                steps.push_back({-1, 1});
-                break;
-            case '3':
-                steps.push_back({1, 1});
-                break;
-            default:
-                break;
-            }
-        }
-    }
+    for (const SolutionStep& s : read_solution_steps())
+        steps.push_back(s.step);
+    EXPECT_FALSE(steps.empty()) << "the committed solution could not be read";
     return steps;
 }
 
