@@ -176,10 +176,11 @@ TEST_F(CrashSafety, EverySigkillLeavesTheRunBeforeOrAfterTheLastStep) {
     int rounds = 0;
     int caught_before = 0; // kills that left the run as it was before the last step
     int caught_after = 0;  // kills that left it after the last step
-    // NOTE: on a loaded machine the game can miss a key sent before it has drawn its first
-    // frames, or take longer than the wait for a save. Such a round proves nothing either way: it
-    // is ended and not counted, and the test goes on (for up to six times its budget) until it
-    // has three rounds that did reach the disk. A game that never saves still fails.
+    // NOTE: on a loaded machine the game can be slow to show its window, miss a key sent before
+    // it has drawn its first frames, or take longer than the wait for a save. Such a round proves
+    // nothing either way: it is ended and not counted, and the test goes on (for up to six times
+    // its budget) until it has three rounds that did reach the disk. A game that never saves still
+    // fails.
     int conclusive = 0;
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     while (elapsed() < budget || (conclusive < 3 && elapsed() < 6 * budget)) {
@@ -188,7 +189,13 @@ TEST_F(CrashSafety, EverySigkillLeavesTheRunBeforeOrAfterTheLastStep) {
         game = spawn({(dir / "vorrel").string()}, env, dir);
         ASSERT_GT(game, 0);
         const std::string window = find_window(display);
-        ASSERT_FALSE(window.empty()) << "no game window";
+        if (window.empty()) { // not shown within a minute on a loaded machine: no round
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+            game = -1;
+            ++rounds;
+            continue;
+        }
         // The window shows before the game has loaded its assets; keys sent before its first
         // frames would all arrive in one poll, where a tap's press and release cancel out.
         sleep_ms(1200);
