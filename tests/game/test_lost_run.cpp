@@ -148,9 +148,7 @@ IVec2 step_for(char ch) {
 }
 
 std::vector<IVec2> solution_steps() {
-    std::vector<IVec2> steps;
-    for (const SolutionStep& s : read_solution_steps())
-        steps.push_back(s.step);
+    std::vector<IVec2> steps = read_solution_moves();
     EXPECT_FALSE(steps.empty()) << "the committed solution could not be read";
     return steps;
 }

@@ -54,3 +54,11 @@ inline std::vector<SolutionStep> read_solution_steps() {
     }
     return steps;
 }
+
+// The solution's steps alone, one IVec2 each.
+inline std::vector<IVec2> read_solution_moves() {
+    std::vector<IVec2> moves;
+    for (const SolutionStep& s : read_solution_steps())
+        moves.push_back(s.step);
+    return moves;
+}
