@@ -8,6 +8,7 @@
 // test is skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -34,8 +35,9 @@ void sleep_ms(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// Starts a program with its output going to `output`.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const fs::path& cwd) {
+            const fs::path& cwd, const fs::path& output = "/dev/null") {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -47,8 +49,9 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
     const int spawned =
         posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -68,7 +71,10 @@ bool start_display(Display& d) {
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
         if (fs::exists(lock) || fs::exists(socket)) continue;
         d.name = ":" + std::to_string(n);
-        d.pid = spawn({"/usr/bin/Xvfb", d.name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+        // -noreset: every round's kill ends the server's last client, and a server that resets
+        // its extensions that often is one more thing that can go wrong.
+        d.pid = spawn({"/usr/bin/Xvfb", d.name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+                       "-noreset"},
                       {}, "/");
         for (int i = 0; i < 100 && d.pid > 0; ++i) {
             if (fs::exists(socket)) return true;
@@ -92,11 +98,15 @@ std::string run_on(const Display& d, const std::string& command) {
     return out;
 }
 
-// The game's window; a loaded machine can take many seconds to show it.
-std::string find_window(const Display& d) {
-    for (int i = 0; i < 1200; ++i) {
+// The game's window; a loaded machine can take many seconds to show it. Empty when it does not
+// show within a minute or the game has ended; then `status` holds how it ended, or -1.
+std::string find_window(const Display& d, pid_t game, int& status) {
+    status = -1;
+    const auto give_up = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < give_up) {
         std::string id = run_on(d, "xdotool search --onlyvisible --name Vorrel");
         if (!id.empty()) return id.substr(0, id.find('\n'));
+        if (waitpid(game, &status, WNOHANG) == game) return "";
         sleep_ms(25);
     }
     return "";
@@ -122,7 +132,8 @@ int saved_steps(const fs::path& dir, const GameMemory& level) {
 // Waits until run.sav holds more than `steps` steps and returns how many; -1 after five seconds
 // (a machine under heavy load can take that long to flush a file).
 int wait_for_save_past(const fs::path& dir, const GameMemory& level, int steps) {
-    for (int i = 0; i < 500; ++i) {
+    const auto give_up = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < give_up) {
         const int saved = saved_steps(dir, level);
         if (saved > steps) return saved;
         sleep_ms(10);
@@ -179,45 +190,82 @@ TEST_F(CrashSafety, EverySigkillLeavesTheRunBeforeOrAfterTheLastStep) {
     // NOTE: on a loaded machine the game can be slow to show its window, miss a key sent before
     // it has drawn its first frames, or take longer than the wait for a save. Such a round proves
     // nothing either way: it is ended and not counted, and the test goes on (for up to six times
-    // its budget) until it has three rounds that did reach the disk. A game that never saves still
-    // fails.
+    // its budget, and at least five minutes) until it has three rounds that did reach the disk. A
+    // game that never saves still fails.
     int conclusive = 0;
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
-    while (elapsed() < budget || (conclusive < 3 && elapsed() < 6 * budget)) {
+    const double limit = std::max(6 * budget, 300.0);
+    while (elapsed() < budget || (conclusive < 3 && elapsed() < limit)) {
         const int before = saved_steps(dir, level);
         ASSERT_GE(before, -1);
-        game = spawn({(dir / "vorrel").string()}, env, dir);
+        const auto round_start = Clock::now();
+        auto round_seconds = [&] {
+            return std::chrono::duration<double>(Clock::now() - round_start).count();
+        };
+        game = spawn({(dir / "vorrel").string()}, env, dir, dir / "output.txt");
         ASSERT_GT(game, 0);
-        const std::string window = find_window(display);
-        if (window.empty()) { // not shown within a minute on a loaded machine: no round
-            kill(game, SIGKILL);
-            waitpid(game, nullptr, 0);
+        int status = -1;
+        const std::string window = find_window(display, game, status);
+        std::printf("round %d: window after %.1f s\n", rounds, round_seconds());
+        if (status != -1) { // the game ended by itself before showing its window
             game = -1;
+            // A crash at start is a fault; a clean exit means it found no display to open
+            // (the X server busy or gone), which says nothing about saving.
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "round " << rounds << ": the game ended at start (status " << status
+                << "), saying:\n"
+                << read_bytes(dir / "output.txt");
+        }
+        if (window.empty()) { // not shown within a minute on a loaded machine: no round
+            const bool server_gone = waitpid(display.pid, nullptr, WNOHANG) == display.pid;
+            std::printf("round %d: no window%s; the game said:\n%s\n", rounds,
+                        server_gone ? " (the X server has ended)" : "",
+                        read_bytes(dir / "output.txt").c_str());
+            if (server_gone) {
+                display.pid = -1;
+                ASSERT_TRUE(start_display(display)) << "Xvfb did not start again";
+            }
+            if (game > 0) {
+                kill(game, SIGKILL);
+                waitpid(game, nullptr, 0);
+                game = -1;
+            }
             ++rounds;
             continue;
         }
         // The window shows before the game has loaded its assets; keys sent before its first
         // frames would all arrive in one poll, where a tap's press and release cancel out.
         sleep_ms(1200);
-        key(display, window, "key", before >= 0 ? "c" : "Return");
+        const char* menu_key = before >= 0 ? "c" : "Return";
+        key(display, window, "key", menu_key);
         sleep_ms(500); // a tap seen in the same frame as the menu key would be lost
 
         const int taps = std::uniform_int_distribution<int>(1, 3)(random);
         const char* direction = directions[std::uniform_int_distribution<int>(0, 3)(random)];
         // Every step but the last is seen saved before the next, so the last is the only one a
-        // kill can catch in flight. (A loaded machine can turn one tap into two steps, so the
-        // test counts what was saved, not what was pressed.)
+        // kill can catch in flight. Each is held until its save shows, so that a slow frame
+        // cannot swallow it; a held key may step twice, so the test counts what was saved, not
+        // what was pressed.
         int confirmed = before >= 0 ? before : 0;
         bool missed = false;
         for (int i = 1; i < taps && !missed; ++i) {
-            key(display, window, "keydown", direction);
-            sleep_ms(60);
-            key(display, window, "keyup", direction);
-            const int saved = wait_for_save_past(dir, level, confirmed);
+            int saved = -1;
+            // A game still loading can miss the menu key: then the first step is tried again
+            // after it (on the playing screen that key does nothing).
+            for (int attempt = 0; attempt < (i == 1 ? 3 : 1) && saved < 0; ++attempt) {
+                if (attempt > 0) key(display, window, "key", menu_key);
+                key(display, window, "keydown", direction);
+                saved = wait_for_save_past(dir, level, confirmed);
+                key(display, window, "keyup", direction);
+            }
             missed = saved < 0;
-            if (!missed) confirmed = saved;
+            if (missed) break;
+            sleep_ms(250); // a step the held key repeated lands too
+            confirmed = std::max(saved, saved_steps(dir, level));
         }
         if (missed) {
+            std::printf("round %d: a step not saved within 5 s (%.1f s)\n", rounds,
+                        round_seconds());
             kill(game, SIGKILL);
             waitpid(game, nullptr, 0);
             game = -1;
@@ -247,6 +295,8 @@ TEST_F(CrashSafety, EverySigkillLeavesTheRunBeforeOrAfterTheLastStep) {
         }
         EXPECT_FALSE(fs::exists(dir / "run.sav.bad")) << "round " << rounds;
         EXPECT_EQ(warning_lines(dir / "log.txt"), 0) << "round " << rounds;
+        std::printf("round %d: %d taps, saved %d -> %d (%.1f s)\n", rounds, taps, before, after,
+                    round_seconds());
         ++rounds;
         ++conclusive;
         if (HasFailure()) break;
