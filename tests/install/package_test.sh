@@ -112,9 +112,14 @@ sleep 1
 wm_class="$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")"
 [ -n "$wm_class" ] && xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"" ||
     { echo "FAIL: window class $(xprop -id "$window" WM_CLASS), desktop entry '$wm_class'"; exit 1; }
-xdotool key --window "$window" F12
+# F12 is held across a frame and tried again while no screenshot shows: a tap that falls
+# between two slow frames of a loaded machine is never seen.
 shot="$folder/screenshot000.png"
-for _ in $(seq 600); do [ -e "$shot" ] && break; sleep 0.1; done
+for _ in $(seq 5); do
+    xdotool keydown --window "$window" F12; sleep 0.3; xdotool keyup --window "$window" F12
+    for _ in $(seq 120); do [ -e "$shot" ] && break; sleep 0.1; done
+    [ -e "$shot" ] && break
+done
 # Escape on the main menu quits; pressed again while a slow frame may have missed it.
 for _ in $(seq 20); do
     kill -0 "$game_pid" 2>/dev/null || break

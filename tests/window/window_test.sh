@@ -69,9 +69,9 @@ quit_with_escape() {
     done
 }
 
-# Waits until a file exists, at most 60 seconds.
+# Waits until a file exists, at most $2 seconds (60 by default).
 wait_file() {
-    for _ in $(seq 600); do
+    for _ in $(seq $((${2:-60} * 10))); do
         [ -e "$1" ] && return 0
         sleep 0.1
     done
@@ -84,9 +84,14 @@ start_game
 press Return
 xdotool keydown --window "$window" Right; sleep 0.5; xdotool keyup --window "$window" Right
 sleep 0.3
-press F12
+# F12 is held across a frame and tried again while no screenshot shows: a tap that falls
+# between two slow frames of a loaded machine is never seen.
 shot="$work/game/screenshot000.png"
-wait_file "$shot" || { echo "F12 saved no screenshot"; ls "$work/game"; exit 1; }
+for _ in $(seq 5); do
+    xdotool keydown --window "$window" F12; sleep 0.3; xdotool keyup --window "$window" F12
+    wait_file "$shot" 12 && break
+done
+[ -e "$shot" ] || { echo "F12 saved no screenshot"; ls "$work/game"; exit 1; }
 quit_with_escape
 status=0; wait_exit || status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/stdout.txt"; exit 1; }
