@@ -273,13 +273,19 @@ TEST_F(CrashSafety, EverySigkillLeavesTheRunBeforeOrAfterTheLastStep) {
             continue;
         }
         // The last step: killed anywhere from before the game sees the key to after its save
-        // reached the disk, and before a held key steps again.
+        // reached the disk. A loaded machine can take a few hundred milliseconds just to run
+        // xdotool, so the key may be held long enough to step again: the most steps it can have
+        // taken follow from how long it was down.
+        const auto pressed = Clock::now();
         key(display, window, "keydown", direction);
         sleep_ms(std::uniform_int_distribution<int>(0, 120)(random));
         kill(game, SIGKILL);
+        const double held = std::chrono::duration<double>(Clock::now() - pressed).count();
         waitpid(game, nullptr, 0);
         game = -1;
-        key(display, window, "keyup", direction);
+        // The window is gone, so the key is let go on the server itself: a key left down there
+        // would be held in the next round's game from its first frame on.
+        run_on(display, std::string("xdotool keyup ") + direction);
 
         const int after = saved_steps(dir, level);
         ASSERT_GE(after, -1);
@@ -290,7 +296,11 @@ TEST_F(CrashSafety, EverySigkillLeavesTheRunBeforeOrAfterTheLastStep) {
             ++caught_before;
         } else {
             EXPECT_GE(after, confirmed) << "round " << rounds << ": a saved step was lost";
-            EXPECT_LE(after, confirmed + 2) << "round " << rounds << ": more steps than pressed";
+            // One step when pressed, one more per interval held, and one the previous key may
+            // still have had in flight.
+            const int most = confirmed + 2 + static_cast<int>(held / 0.18);
+            EXPECT_LE(after, most) << "round " << rounds
+                                   << ": more steps than the key was held for (" << held << " s)";
             ++(after == confirmed ? caught_before : caught_after);
         }
         EXPECT_FALSE(fs::exists(dir / "run.sav.bad")) << "round " << rounds;
