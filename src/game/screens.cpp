@@ -3,8 +3,9 @@
 //
 // The screen is read once at the start of a frame and its branch runs to the end, even when a
 // transition inside it changes the screen: the new screen takes over from the next frame.
+#include "screens.h"
+
 #include "autosave.h"
-#include "context.h"
 #include "game_api.h"
 #include "game_state.h"
 #include "kept_run.h"
@@ -27,8 +28,6 @@ constexpr float VIEW_HEIGHT = 180.0f;                  // world units shown vert
 constexpr Rectangle BACKGROUND_SOURCE{0, 0, 320, 180}; // drawn part of both pictures
 constexpr Vector2 BACKGROUND_POSITION{-160, -90};      // centres a picture on world (0, 0)
 constexpr Color PLAYING_CLEAR{GAME_PLAYING_CLEAR, 255};
-constexpr int DEFAULT_WIDTH = 1280;
-constexpr int DEFAULT_HEIGHT = 720;
 
 float screen_w() {
     return static_cast<float>(GetScreenWidth());
@@ -131,8 +130,7 @@ void update_end_screen() {
 
 } // namespace
 
-void game_update() {
-    autosave_check_at_start();
+void update_screen() {
     switch (g->screen) {
     case Screen::MAIN_MENU:
         update_main_menu();
@@ -144,7 +142,4 @@ void game_update() {
         update_end_screen();
         break;
     }
-    if (IsKeyPressed(KEY_F5)) SetWindowSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
-    autosave_frame_end();
-    scratch_release();
 }
