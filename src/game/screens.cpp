@@ -6,6 +6,7 @@
 #include "screens.h"
 
 #include "autosave.h"
+#include "context.h"
 #include "game_api.h"
 #include "game_state.h"
 #include "kept_run.h"
@@ -49,6 +50,20 @@ Camera2D world_camera() {
 
 Camera2D screen_camera() {
     return Camera2D{{0, 0}, {0, 0}, 0, 1};
+}
+
+// The counters of the playing screen.
+void draw_playing_counters() {
+    // NOTE: the subtraction is 32-bit signed, as the counters are.
+    char* text = scratch_format("%d EGGS DESTROYED\n%d EGGS LEFT\n%d total steps",
+                                g->eggs_destroyed, g->eggs_total - g->eggs_destroyed, g->steps);
+    text_panel(counters_panel_style(), text);
+}
+
+// The counters of the end screen.
+void draw_end_counters() {
+    char* text = scratch_format("%d EGGS DESTROYED\n%d total steps", g->eggs_destroyed, g->steps);
+    text_panel(counters_panel_style(), text);
 }
 
 // A full-window picture under the background camera.

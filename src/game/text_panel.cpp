@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-// text_panel.cpp - framed text panels and the two counters panels.
+// text_panel.cpp - framed text panels and the style the game's panels share.
 #include "text_panel.h"
 
 #include <algorithm>
 
-#include "context.h"
 #include "game_state.h"
 
 Panel counters_panel_style() {
@@ -76,16 +75,4 @@ void text_panel(const Panel& panel, const char* text) {
     Vector2 text_at{static_cast<float>(at.x) + panel.padding + panel.border_thickness,
                     static_cast<float>(at.y) + panel.padding + panel.border_thickness};
     DrawTextEx(g->font, text, text_at, panel.font_size, panel.spacing, panel.text_colors[at.state]);
-}
-
-void draw_playing_counters() {
-    // NOTE: the subtraction is 32-bit signed, as the counters are.
-    char* text = scratch_format("%d EGGS DESTROYED\n%d EGGS LEFT\n%d total steps",
-                                g->eggs_destroyed, g->eggs_total - g->eggs_destroyed, g->steps);
-    text_panel(counters_panel_style(), text);
-}
-
-void draw_end_counters() {
-    char* text = scratch_format("%d EGGS DESTROYED\n%d total steps", g->eggs_destroyed, g->steps);
-    text_panel(counters_panel_style(), text);
 }
