@@ -4,8 +4,8 @@
 // after every step, what the step changed, so that compare_rules.py can hold the game's rules and
 // the level tools' copy (tools/level/rules.py) side by side.
 //
-// Steps: U D L R, and 7 9 1 3 for the diagonals as on a numeric keypad; other characters are
-// skipped. One line a step:
+// Steps are the solution's symbols (solution_steps.h); other characters are skipped. One line a
+// step:
 //   <step number> player <x> <y> eggs <destroyed> steps <requests> tiles <x,y,kind,wall>...
 //   entities <index,kind,x,y>...
 // listing only the tiles and list entries that differ from before the step; kinds are the
@@ -16,21 +16,12 @@
 #include <vector>
 
 #include "game_state.h"
-#include "raylib.h"
 #include "level.h"
+#include "raylib.h"
 #include "rules.h"
+#include "solution_steps.h"
 
 namespace {
-
-struct StepChar {
-    char symbol;
-    IVec2 step;
-};
-
-constexpr StepChar STEP_CHARS[] = {
-    {'U', {0, -1}},  {'D', {0, 1}},  {'L', {-1, 0}}, {'R', {1, 0}},
-    {'7', {-1, -1}}, {'9', {1, -1}}, {'1', {-1, 1}}, {'3', {1, 1}},
-};
 
 bool same_tile(const Tile& a, const Tile& b) {
     return a.kind == b.kind && a.height == b.height;
@@ -100,13 +91,11 @@ int main(int argc, char** argv) {
     World before = current_world();
     long number = 0;
     for (int c = std::getchar(); c != EOF; c = std::getchar()) {
-        const StepChar* step = nullptr;
-        for (const StepChar& s : STEP_CHARS)
-            if (s.symbol == c) step = &s;
-        if (step == nullptr) continue;
+        SolutionStep step{};
+        if (!solution_step_for(static_cast<char>(c), step)) continue;
         // Counted the way the input code counts a step request, before the move.
         g->steps += 1;
-        move_entity_ivec2(g->player, step->step);
+        move_entity_ivec2(g->player, step.step);
         print_state(++number, &before);
         before = current_world();
     }
