@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // game_api.h - the functions through which a host drives the game module. They have C linkage
-// and plain names, so a host can find them by name in a separately loaded module.
+// and plain names, so a host can find them by name in a separately loaded module. All of them
+// live in host_api.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: MIT
-// host_api.cpp - the functions a host drives the game module with (game_update lives with the
-// screens).
+// host_api.cpp - the functions a host drives the game module with.
 #include "assets.h"
 #include "autosave.h"
+#include "context.h"
 #include "game_api.h"
 #include "game_state.h"
 #include "run_history.h"
+#include "screens.h"
+
+namespace {
+
+// The window's size at start, and again whenever F5 asks for it.
+constexpr int DEFAULT_WIDTH = 1280;
+constexpr int DEFAULT_HEIGHT = 720;
+
+} // namespace
 
 void game_init_window() {
     SetConfigFlags(FLAG_WINDOW_RESIZABLE);
-    InitWindow(1280, 720, "Vorrel - By Pellimar for Mordavel");
+    InitWindow(DEFAULT_WIDTH, DEFAULT_HEIGHT, "Vorrel - By Pellimar for Mordavel");
     SetWindowPosition(200, 200);
     SetTargetFPS(60);
     InitAudioDevice();
@@ -19,6 +28,14 @@ void game_init_window() {
 void game_init() {
     game_init_record();
     history_reset();
+}
+
+void game_update() {
+    autosave_check_at_start();
+    update_screen();
+    if (IsKeyPressed(KEY_F5)) SetWindowSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    autosave_frame_end();
+    scratch_release();
 }
 
 bool game_should_run() {

@@ -7,6 +7,11 @@
 // tile. Pushing recurses into the occupant before the pusher looks at the tile, so a chain is
 // resolved from its front: the front moves or drops first and every pusher behind it enters the
 // cell just freed.
+//
+// NOTE: this file and tools/level/rules.py (the level tools' simulation, with which the level
+// and its solution are made) are a deliberate pair, the game and the reference: change one,
+// change the other. The test rules_pair_agree (tests/rules_pair) plays the solution and seeded
+// random play through both and fails at the first step after which they disagree.
 #include <algorithm>
 
 #include "rules.h"

@@ -3,6 +3,8 @@
 //
 // The screen is read once at the start of a frame and its branch runs to the end, even when a
 // transition inside it changes the screen: the new screen takes over from the next frame.
+#include "screens.h"
+
 #include "autosave.h"
 #include "context.h"
 #include "game_api.h"
@@ -27,8 +29,6 @@ constexpr float VIEW_HEIGHT = 180.0f;                  // world units shown vert
 constexpr Rectangle BACKGROUND_SOURCE{0, 0, 320, 180}; // drawn part of both pictures
 constexpr Vector2 BACKGROUND_POSITION{-160, -90};      // centres a picture on world (0, 0)
 constexpr Color PLAYING_CLEAR{GAME_PLAYING_CLEAR, 255};
-constexpr int DEFAULT_WIDTH = 1280;
-constexpr int DEFAULT_HEIGHT = 720;
 
 float screen_w() {
     return static_cast<float>(GetScreenWidth());
@@ -50,6 +50,20 @@ Camera2D world_camera() {
 
 Camera2D screen_camera() {
     return Camera2D{{0, 0}, {0, 0}, 0, 1};
+}
+
+// The counters of the playing screen.
+void draw_playing_counters() {
+    // NOTE: the subtraction is 32-bit signed, as the counters are.
+    char* text = scratch_format("%d EGGS DESTROYED\n%d EGGS LEFT\n%d total steps",
+                                g->eggs_destroyed, g->eggs_total - g->eggs_destroyed, g->steps);
+    text_panel(counters_panel_style(), text);
+}
+
+// The counters of the end screen.
+void draw_end_counters() {
+    char* text = scratch_format("%d EGGS DESTROYED\n%d total steps", g->eggs_destroyed, g->steps);
+    text_panel(counters_panel_style(), text);
 }
 
 // A full-window picture under the background camera.
@@ -131,8 +145,7 @@ void update_end_screen() {
 
 } // namespace
 
-void game_update() {
-    autosave_check_at_start();
+void update_screen() {
     switch (g->screen) {
     case Screen::MAIN_MENU:
         update_main_menu();
@@ -144,7 +157,4 @@ void game_update() {
         update_end_screen();
         break;
     }
-    if (IsKeyPressed(KEY_F5)) SetWindowSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
-    autosave_frame_end();
-    scratch_release();
 }

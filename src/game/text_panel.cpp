@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-// text_panel.cpp - framed text panels and the two counters panels.
+// text_panel.cpp - framed text panels and the style the game's panels share.
 #include "text_panel.h"
 
 #include <algorithm>
 
-#include "context.h"
 #include "game_state.h"
 
 Panel counters_panel_style() {
@@ -30,29 +29,64 @@ static int32_t panel_extent(float measured, const Panel& panel, int32_t min_size
     return std::max(static_cast<int32_t>(extent), min_size);
 }
 
-// Start of a span of `size` pixels in a window of `window` pixels, by alignment.
-static int32_t aligned_start(int index, int32_t size, int window, int32_t absolute) {
-    switch (index) {
-    case 0:
+// Where a span sits along one axis; both alignments name these four places.
+enum class AxisPlace {
+    START,
+    CENTER,
+    END,
+    ABSOLUTE
+};
+
+static AxisPlace axis_place(HAlignment alignment) {
+    switch (alignment) {
+    case HAlignment::LEFT:
+        return AxisPlace::START;
+    case HAlignment::CENTER:
+        return AxisPlace::CENTER;
+    case HAlignment::RIGHT:
+        return AxisPlace::END;
+    case HAlignment::ABSOLUTE:
+        return AxisPlace::ABSOLUTE;
+    }
+    return AxisPlace::ABSOLUTE;
+}
+
+static AxisPlace axis_place(VAlignment alignment) {
+    switch (alignment) {
+    case VAlignment::TOP:
+        return AxisPlace::START;
+    case VAlignment::CENTER:
+        return AxisPlace::CENTER;
+    case VAlignment::BOTTOM:
+        return AxisPlace::END;
+    case VAlignment::ABSOLUTE:
+        return AxisPlace::ABSOLUTE;
+    }
+    return AxisPlace::ABSOLUTE;
+}
+
+// Start of a span of `size` pixels in a window of `window` pixels, by place.
+static int32_t aligned_start(AxisPlace place, int32_t size, int window, int32_t absolute) {
+    switch (place) {
+    case AxisPlace::START:
         return 0;
-    case 1:
+    case AxisPlace::CENTER:
         return static_cast<int32_t>(static_cast<float>(window) * 0.5f -
                                     static_cast<float>(size) * 0.5f);
-    case 2:
+    case AxisPlace::END:
         return window - size;
-    default:
+    case AxisPlace::ABSOLUTE:
         return absolute;
     }
+    return absolute;
 }
 
 PanelLayout layout_panel(const Panel& panel, Vector2 text_size, int screen_w, int screen_h) {
     PanelLayout layout{};
     layout.w = panel_extent(text_size.x, panel, panel.min_size[0]);
     layout.h = panel_extent(text_size.y, panel, panel.min_size[1]);
-    layout.y =
-        aligned_start(static_cast<int>(panel.v_align), layout.h, screen_h, panel.position[1]);
-    layout.x =
-        aligned_start(static_cast<int>(panel.h_align), layout.w, screen_w, panel.position[0]);
+    layout.y = aligned_start(axis_place(panel.v_align), layout.h, screen_h, panel.position[1]);
+    layout.x = aligned_start(axis_place(panel.h_align), layout.w, screen_w, panel.position[0]);
     // Highlighted when the rectangle holds the window's origin, edges included.
     bool holds_origin =
         layout.x <= 0 && layout.x + layout.w >= 0 && layout.y <= 0 && layout.y + layout.h >= 0;
@@ -76,16 +110,4 @@ void text_panel(const Panel& panel, const char* text) {
     Vector2 text_at{static_cast<float>(at.x) + panel.padding + panel.border_thickness,
                     static_cast<float>(at.y) + panel.padding + panel.border_thickness};
     DrawTextEx(g->font, text, text_at, panel.font_size, panel.spacing, panel.text_colors[at.state]);
-}
-
-void draw_playing_counters() {
-    // NOTE: the subtraction is 32-bit signed, as the counters are.
-    char* text = scratch_format("%d EGGS DESTROYED\n%d EGGS LEFT\n%d total steps",
-                                g->eggs_destroyed, g->eggs_total - g->eggs_destroyed, g->steps);
-    text_panel(counters_panel_style(), text);
-}
-
-void draw_end_counters() {
-    char* text = scratch_format("%d EGGS DESTROYED\n%d total steps", g->eggs_destroyed, g->steps);
-    text_panel(counters_panel_style(), text);
 }

@@ -41,7 +41,7 @@ struct PanelLayout {
     int state;          // 0 normal, 1 highlighted
 };
 
-// The style of both counters panels.
+// The style of the counters panels, which the game's other panels share.
 Panel counters_panel_style();
 
 // Size, place and state of a panel for a measured text size and a window size.
@@ -49,7 +49,3 @@ PanelLayout layout_panel(const Panel& panel, Vector2 text_size, int screen_w, in
 
 // Draws one panel with g->font; call between BeginDrawing and EndDrawing.
 void text_panel(const Panel& panel, const char* text);
-
-// The counters of the playing screen and of the end screen.
-void draw_playing_counters();
-void draw_end_counters();

@@ -2,19 +2,20 @@
 // world_view.cpp - the isometric view of the cells around the player.
 //
 // Every cell near the player is drawn in layers (ground, feature, entity, player, wall) from the
-// one sprite sheet. Rows are the outer loop and columns the inner, so a cell lower on the screen
+// one sprite sheet, whose layout comes from data/sprite_sheet.txt through a header written at
+// build time. Rows are the outer loop and columns the inner, so a cell lower on the screen
 // is always drawn after the cells it overlaps, and walls in front cover what stands behind them.
 #include "world_view.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "sprite_sheet_layout.h"
+
 namespace {
 
-constexpr float SPRITE_SIZE = 32.0f;
 constexpr Vector2 GROUND_OFFSET = {-16.0f, -8.0f}; // ground tops sit half a cell lower
 constexpr Vector2 SPRITE_OFFSET = {-16.0f, -16.0f};
-constexpr Vector2 WALL_OVERLAY = {160.0f, 0.0f};
 constexpr Vector2 NO_SPRITE = {-1.0f, -1.0f};
 
 bool has_sprite(Vector2 source) {
@@ -27,23 +28,23 @@ Vector2 tile_sprite(TileKind kind) {
     case TileKind::NONE:
         return NO_SPRITE;
     case TileKind::ROCK:
-        return {32, 0};
+        return SPRITE_TILE_ROCK;
     case TileKind::DIRT:
-        return {64, 0};
+        return SPRITE_TILE_DIRT;
     case TileKind::GRASS:
-        return {96, 0};
+        return SPRITE_TILE_GRASS;
     case TileKind::SAND:
-        return {128, 0};
+        return SPRITE_TILE_SAND;
     case TileKind::EGG_FULL:
-        return {0, 160};
+        return SPRITE_TILE_EGG_FULL;
     case TileKind::EGG_1:
-        return {96, 160};
+        return SPRITE_TILE_EGG_1;
     case TileKind::EGG_2:
-        return {64, 160};
+        return SPRITE_TILE_EGG_2;
     case TileKind::EGG_3:
-        return {32, 160};
+        return SPRITE_TILE_EGG_3;
     case TileKind::BALL:
-        return {32, 64};
+        return SPRITE_TILE_BALL;
     }
     return NO_SPRITE;
 }
@@ -53,13 +54,13 @@ Vector2 feature_sprite(TileFeature feature) {
     case TileFeature::NONE:
         return NO_SPRITE;
     case TileFeature::BROKEN_EGG:
-        return {0, 128};
+        return SPRITE_FEATURE_BROKEN_EGG;
     case TileFeature::MUSHROOMS:
-        return {32, 128};
+        return SPRITE_FEATURE_MUSHROOMS;
     case TileFeature::ROCKS:
-        return {64, 128};
+        return SPRITE_FEATURE_ROCKS;
     case TileFeature::FLOWERS:
-        return {96, 128};
+        return SPRITE_FEATURE_FLOWERS;
     }
     return NO_SPRITE;
 }
@@ -69,15 +70,15 @@ Vector2 entity_sprite(EntityKind kind) {
     case EntityKind::NONE:
         return NO_SPRITE;
     case EntityKind::PLAYER:
-        return {0, 32};
+        return SPRITE_ENTITY_PLAYER;
     case EntityKind::EGG:
-        return {0, 96};
+        return SPRITE_ENTITY_EGG;
     case EntityKind::PUSH_EGG:
-        return {32, 96};
+        return SPRITE_ENTITY_PUSH_EGG;
     case EntityKind::HARD_EGG:
-        return {64, 96};
+        return SPRITE_ENTITY_HARD_EGG;
     case EntityKind::BALL:
-        return {32, 64};
+        return SPRITE_ENTITY_BALL;
     }
     return NO_SPRITE;
 }
@@ -85,20 +86,20 @@ Vector2 entity_sprite(EntityKind kind) {
 Vector2 player_sprite(Direction facing) {
     switch (facing) {
     case Direction::LEFT:
-        return {64, 32};
+        return SPRITE_FACING_LEFT;
     case Direction::UP:
-        return {96, 32};
+        return SPRITE_FACING_UP;
     case Direction::RIGHT:
-        return {32, 32};
+        return SPRITE_FACING_RIGHT;
     case Direction::DOWN:
-        return {0, 32};
+        return SPRITE_FACING_DOWN;
     }
     return NO_SPRITE;
 }
 
 void draw_sprite(Vector2 source, Vector2 at, Vector2 offset) {
     if (!has_sprite(source)) return;
-    Rectangle rect = {source.x, source.y, SPRITE_SIZE, SPRITE_SIZE};
+    Rectangle rect = {source.x, source.y, SPRITE_CELL_SIZE, SPRITE_CELL_SIZE};
     DrawTextureRec(g->spritesheet, rect, {at.x + offset.x, at.y + offset.y}, WHITE);
 }
 
@@ -124,7 +125,7 @@ void draw_cell(IVec2 cell) {
     if (cell == g->player.pos) draw_sprite(player_sprite(g->facing), at, SPRITE_OFFSET);
     if (tile.height == TileHeight::WALL) {
         draw_sprite(tile_sprite(tile.kind), at, SPRITE_OFFSET);
-        draw_sprite(WALL_OVERLAY, at, SPRITE_OFFSET);
+        draw_sprite(SPRITE_OVERLAY_WALL, at, SPRITE_OFFSET);
     }
 }
 

@@ -222,7 +222,7 @@ TEST_F(EggSounds, FirstEggsAfterTheLevelSeedPlayTheirSoundAndPitch) {
 
 TEST_F(EggSounds, BallDroppedIntoAHoleDrawsNothingAndPlaysNothing) {
     GameMemory record;
-    load_world(record, {"@b_"});
+    load_world(record, {"@bO"});
     const std::mt19937_64 before = context().random;
     stop_all();
     EXPECT_TRUE(move_entity_ivec2(g->player, {1, 0}));
@@ -237,7 +237,7 @@ TEST_F(EggSounds, WorksWithAnAudioDevice) {
     InitAudioDevice();
     if (!IsAudioDeviceReady()) GTEST_SKIP() << "no audio device from the dummy driver";
     GameMemory record;
-    load_world(record, {"@p_"});
+    load_world(record, {"@pO"});
     random_seed(42);
     std::mt19937_64 reference(42);
     const uint64_t first = reference();

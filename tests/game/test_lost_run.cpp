@@ -26,65 +26,65 @@ const TrapCase TRAP_CASES[] = {
     // A fifth egg pushed through the filled gate into the one-cell corridor, where a plain egg
     // blocks it and the player, behind it, can never reach the plain egg's far side.
     {"egg jammed against a plain egg in a corridor",
-     {"############", "#..#########", "#..F@p..e._#", "#..#########", "############"},
+     {"############", "#..#########", "#..F@p..e.O#", "#..#########", "############"},
      LostTrap::JAMMED},
     // The same with the player further back and a chain: pushing the row does not help.
     {"chain jammed against a plain egg in a corridor",
-     {"#############", "#...#########", "#@..pp.e.._##", "#...#####..e#", "#############"},
+     {"#############", "#...#########", "#@..pp.e..O##", "#...#####..e#", "#############"},
      LostTrap::JAMMED},
     // An island egg rolled over the bridge into a corridor that opens onto a dead corner, where
     // the player cannot come round to push it back.
     {"egg over the bridge into a corridor that opens onto a dead corner",
-     {"#############", "#______######", "#_...@Fp..###", "#______###.e#", "#############"},
+     {"#############", "#OOOOOO######", "#O...@Fp..###", "#OOOOOO###.e#", "#############"},
      LostTrap::JAMMED},
     // The fourth egg of the lawn went into the moat: three are left and the gate takes four.
     {"too few eggs left for the gate",
-     {"###########", "#......#..#", "#.p..p.#..#", "#@....._.e#", "#..p...#..#", "#......#..#",
+     {"###########", "#......#..#", "#.p..p.#..#", "#@.....O.e#", "#..p...#..#", "#......#..#",
       "###########"},
      LostTrap::UNREACHABLE},
     // Two eggs went into the corner pit: the three left cannot fill the gate.
     {"two eggs in the corner pit",
-     {"###########", "#2.....#..#", "#.p..p.#..#", "#@....._.e#", "#..p...#..#", "#......#..#",
+     {"###########", "#2.....#..#", "#.p..p.#..#", "#@.....O.e#", "#..p...#..#", "#......#..#",
       "###########"},
      LostTrap::UNREACHABLE},
     // The stepping stones' ball dropped into a side hole: the hard eggs stay for good.
     {"ball lost beside the stepping stones",
-     {"##########", "#__O__####", "#h_h_h.p@#", "#_____####", "##########"},
+     {"##########", "#OOBOO####", "#hOhOh.p@#", "#OOOOO####", "##########"},
      LostTrap::NO_BALL},
     // A push egg pushed into a corner: no push ever moves it again.
-    {"push egg in a corner", {"#######", "#p...##", "#..@._#", "#######"}, LostTrap::DEAD_PUSH_EGG},
+    {"push egg in a corner", {"#######", "#p...##", "#..@.O#", "#######"}, LostTrap::DEAD_PUSH_EGG},
     // A push egg against a wall can only slide along it, and no hole lies along that wall.
     {"push egg along a wall with no hole",
-     {"########", "#..p...#", "#..@...#", "#.....##", "#....._#", "########"},
+     {"########", "#..p...#", "#..@...#", "#.....##", "#.....O#", "########"},
      LostTrap::DEAD_PUSH_EGG},
 };
 
 // Runs that can still be finished, each close to one of the traps above.
 const TrapCase OPEN_CASES[] = {
-    {"row of push eggs before a hole", {"#########", "#@ppp.._#", "#########"}, LostTrap::NONE},
+    {"row of push eggs before a hole", {"#########", "#@ppp..O#", "#########"}, LostTrap::NONE},
     {"corridor egg whose blocker the player can reach from the far side",
-     {"############", "#..........#", "#..#######.#", "#..F@p..e._#", "#..#########",
+     {"############", "#..........#", "#..#######.#", "#..F@p..e.O#", "#..#########",
       "############"},
      LostTrap::NONE},
     {"corridor egg that can still be pushed to the corridor's open end",
-     {"#############", "#______######", "#_...@Fp..__#", "#______###.e#", "#############"},
+     {"#############", "#OOOOOO######", "#O...@Fp..OO#", "#OOOOOO###.e#", "#############"},
      LostTrap::NONE},
     {"four eggs left for the gate",
-     {"###########", "#......#..#", "#.p..p.#..#", "#@....._.e#", "#..p.p.#..#", "#......#..#",
+     {"###########", "#......#..#", "#.p..p.#..#", "#@.....O.e#", "#..p.p.#..#", "#......#..#",
       "###########"},
      LostTrap::NONE},
     {"a ball and two eggs fill the gate",
-     {"###########", "#......#..#", "#.p..p.#..#", "#@....._.e#", "#..b...#..#", "#......#..#",
+     {"###########", "#......#..#", "#.p..p.#..#", "#@.....O.e#", "#..b...#..#", "#......#..#",
       "###########"},
      LostTrap::NONE},
     {"the ball still stands before the stepping stones",
-     {"###########", "#__O__#####", "#h_h_hbp@.#", "#_____#####", "###########"},
+     {"###########", "#OOBOO#####", "#hOhOhbp@.#", "#OOOOO#####", "###########"},
      LostTrap::NONE},
     {"a hard egg smashed by the ball opens the way to the egg behind the moat",
-     {"#########", "#.......#", "#@.b.h__#", "#.....#e#", "#########"},
+     {"#########", "#.......#", "#@.b.hOO#", "#.....#e#", "#########"},
      LostTrap::NONE},
     {"a push egg that slides along a wall to a hole",
-     {"#########", "#..p..__#", "#..@....#", "#########"},
+     {"#########", "#..p..OO#", "#..@....#", "#########"},
      LostTrap::NONE},
 };
 
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(NotLost, LostRunTrap, ::testing::ValuesIn(OPEN_CASES), 
 // The verdict is stored after the push that makes the run lost, and not before it.
 TEST(LostRun, UpdateStoresTheVerdictOfTheWorldAsItStands) {
     GameMemory record;
-    fixture_world_load(record, {"#######", "#.....#", "#..p.##", "#..@._#", "#######"}, {20, 20});
+    fixture_world_load(record, {"#######", "#.....#", "#..p.##", "#..@.O#", "#######"}, {20, 20});
     lost_run_update();
     EXPECT_EQ(g->lost, LostTrap::NONE);
     move_entity_ivec2(g->player, {0, -1}); // pushes the egg against the top wall

@@ -17,9 +17,9 @@ namespace {
 // clang-format off
 const Picture ROOM = {
     "##########",
-    "#...e.p._#",
+    "#...e.p.O#",
     "#.@...h.2#",
-    "#...b..._#",
+    "#...b...O#",
     "##########",
 };
 // clang-format on

@@ -47,34 +47,34 @@ constexpr RowCase ROW_CASES[] = {
     // No occupant: the target tile decides.
     {"player onto rock", "@.", ".@", true, 0},
     {"player onto dirt", "@:", ".@", true, 0},
-    {"player onto grass", "@,", ".@", true, 0},
-    {"player onto sand", "@~", ".@", true, 0},
+    {"player onto grass", "@\"", ".@", true, 0},
+    {"player onto sand", "@,", ".@", true, 0},
     {"player onto egg ground", "@F", ".@", true, 0},
     {"player into rock wall", "@#", "@#", false, 0},
     {"player into egg-kind wall", "@X", "@X", false, 0},
-    {"player into hole", "@_", "@_", false, 0},
+    {"player into hole", "@O", "@O", false, 0},
     {"player into hole with one egg", "@1", "@1", false, 0},
     {"player into hole with two eggs", "@2", "@2", false, 0},
     {"player into hole with three eggs", "@3", "@3", false, 0},
-    {"player into ball's hole", "@O", "@O", false, 0},
+    {"player into ball's hole", "@B", "@B", false, 0},
     {"push egg onto rock", "p.", ".p", true, 0},
-    {"push egg onto sand", "p~", ".p", true, 0},
+    {"push egg onto sand", "p,", ".p", true, 0},
     {"push egg onto egg ground", "pF", ".p", true, 0},
     {"push egg into wall", "p#", "p#", false, 0},
     {"push egg into egg-kind wall", "pX", "pX", false, 0},
-    {"push egg into hole", "p_", ".1", true, 1},
+    {"push egg into hole", "pO", ".1", true, 1},
     {"push egg into hole with one egg", "p1", ".2", true, 1},
     {"push egg into hole with two eggs", "p2", ".3", true, 1},
     {"push egg into hole with three eggs", "p3", ".F", true, 1},
-    {"push egg into ball's hole reports false", "pO", ".F", false, 1},
+    {"push egg into ball's hole reports false", "pB", ".F", false, 1},
     {"ball onto rock", "b.", ".b", true, 0},
-    {"ball onto grass", "b,", ".b", true, 0},
+    {"ball onto grass", "b\"", ".b", true, 0},
     {"ball into wall", "b#", "b#", false, 0},
-    {"ball into hole", "b_", ".O", true, 0},
+    {"ball into hole", "bO", ".B", true, 0},
     {"ball into hole with one egg", "b1", ".F", true, 0},
     {"ball into hole with two eggs", "b2", ".F", true, 0},
     {"ball into hole with three eggs", "b3", ".F", true, 0},
-    {"ball into ball's hole", "bO", "bO", false, 0},
+    {"ball into ball's hole", "bB", "bB", false, 0},
     // An occupant of kind PLAYER blocks every mover.
     {"player against player entity", "@P.", "@P.", false, 0},
     {"push egg against player entity", "pP.", "pP.", false, 0},
@@ -99,14 +99,14 @@ constexpr RowCase ROW_CASES[] = {
     {"ball smashes hard egg", "bh.", "FbF", true, 1},
     {"player pushes ball into hard egg", "@bh.", ".@bF", true, 1},
     // Chains.
-    {"three push eggs into hole", "@ppp_", ".@pp1", true, 1},
-    {"egg and ball, ball into hole", "@pb_", ".@pO", true, 0},
-    {"ball and egg, egg into hole", "@bp_", ".@b1", true, 1},
+    {"three push eggs into hole", "@pppO", ".@pp1", true, 1},
+    {"egg and ball, ball into hole", "@pbO", ".@pB", true, 0},
+    {"ball and egg, egg into hole", "@bpO", ".@b1", true, 1},
     {"chain against egg", "@ppe.", "@ppe.", false, 0},
     {"chain against hard egg", "@pph.", "@pph.", false, 0},
     {"chain against wall", "@pp#", "@pp#", false, 0},
-    {"player pushes ball into ball's hole", "@bO", "@bO", false, 0},
-    {"player pushes egg into ball's hole", "@pO", "@.F", false, 1},
+    {"player pushes ball into ball's hole", "@bB", "@bB", false, 0},
+    {"player pushes egg into ball's hole", "@pB", "@.F", false, 1},
 };
 
 TEST(Movement, EveryMoverOccupantAndTileCombination) {
@@ -153,7 +153,7 @@ TEST(Movement, EggBreakThenTileRulesStillApply) {
 // features stay, an entity on a neighbour stays, the diagonal cells are untouched.
 TEST(Movement, SmashedHardEggCoversFiveCellsOnly) {
     const Picture before = {
-        "..e..", ".#h*.", ".....", "..b..", "..@..",
+        "..e..", ".#hx.", ".....", "..b..", "..@..",
     };
     GameMemory record;
     fixture_world_load(record, before, ORIGIN);
@@ -164,7 +164,7 @@ TEST(Movement, SmashedHardEggCoversFiveCellsOnly) {
     EXPECT_TRUE(move_entity_ivec2(g->player, {0, -1}));
     EXPECT_TRUE(move_entity_ivec2(g->player, {0, -1}));
     const Picture expected = {
-        "..e..", ".Xb%.", "..@..", ".....", ".....",
+        "..e..", ".Xb+.", "..@..", ".....", ".....",
     };
     EXPECT_EQ(fixture_world_picture(ORIGIN, before), expected);
     EXPECT_EQ(g->eggs_destroyed, 1);
@@ -203,30 +203,30 @@ void expect_step_sequence(GameMemory& record, const Picture& start,
 
 TEST(Movement, HoleFillsWithFourEggs) {
     GameMemory record;
-    expect_step_sequence(record, {"@pppp_"}, {".@ppp1", "..@pp2", "...@p3", "....@F", ".....@"});
+    expect_step_sequence(record, {"@ppppO"}, {".@ppp1", "..@pp2", "...@p3", "....@F", ".....@"});
     EXPECT_EQ(g->eggs_destroyed, 4);
 }
 
 TEST(Movement, HoleFillsWithABallThenAnEgg) {
     GameMemory record;
-    expect_step_sequence(record, {"@pb_."}, {".@pO.", ".@.F.", "..@F.", "...@."});
+    expect_step_sequence(record, {"@pbO."}, {".@pB.", ".@.F.", "..@F.", "...@."});
     EXPECT_EQ(g->eggs_destroyed, 1);
 }
 
 TEST(Movement, BallFillsAPartlyFilledHole) {
     GameMemory record;
-    expect_step_sequence(record, {"@bp_."}, {".@b1.", "..@F.", "...@."});
+    expect_step_sequence(record, {"@bpO."}, {".@b1.", "..@F.", "...@."});
     EXPECT_EQ(g->eggs_destroyed, 1);
 }
 
 TEST(Movement, EggOntoBallsHoleReportsFalseThenTheWayIsOpen) {
     GameMemory record;
-    fixture_world_load(record, {"@pO"}, ORIGIN);
+    fixture_world_load(record, {"@pB"}, ORIGIN);
     EXPECT_FALSE(move_entity_ivec2(g->player, RIGHT));
-    EXPECT_EQ(fixture_world_picture(ORIGIN, {"@pO"}), Picture{"@.F"});
+    EXPECT_EQ(fixture_world_picture(ORIGIN, {"@pB"}), Picture{"@.F"});
     EXPECT_EQ(g->eggs_destroyed, 1);
     EXPECT_TRUE(move_entity_ivec2(g->player, RIGHT));
-    EXPECT_EQ(fixture_world_picture(ORIGIN, {"@pO"}), Picture{".@F"});
+    EXPECT_EQ(fixture_world_picture(ORIGIN, {"@pB"}), Picture{".@F"});
 }
 
 TEST(Movement, DiagonalStepPushesDiagonally) {

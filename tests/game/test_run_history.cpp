@@ -96,18 +96,18 @@ struct StepCase {
 
 const StepCase STEP_CASES[] = {
     {"plain egg broken", {"@e."}, {1, 0}},
-    {"push egg into an empty hole", {"@p_"}, {1, 0}},
+    {"push egg into an empty hole", {"@pO"}, {1, 0}},
     {"push egg into a hole with one egg", {"@p1"}, {1, 0}},
     {"push egg into a hole with two eggs", {"@p2"}, {1, 0}},
     {"push egg fills a hole with three eggs", {"@p3"}, {1, 0}},
-    {"push egg onto a ball's hole", {"@pO"}, {1, 0}},
-    {"ball into an empty hole", {"@b_"}, {1, 0}},
-    {"chain with its front dropping", {"@ppbp_"}, {1, 0}},
+    {"push egg onto a ball's hole", {"@pB"}, {1, 0}},
+    {"ball into an empty hole", {"@bO"}, {1, 0}},
+    {"chain with its front dropping", {"@ppbpO"}, {1, 0}},
     {"chain moving on ground", {"@pbp.."}, {1, 0}},
-    {"ball smashes a hard egg", {"..__", "@bh.", "..#_"}, {1, 0}},
+    {"ball smashes a hard egg", {"..OO", "@bh.", "..#O"}, {1, 0}},
     {"blocked by a wall", {"@#"}, {1, 0}},
     {"push egg blocked by a plain egg", {"@pe"}, {1, 0}},
-    {"diagonal push into a hole", {"..._", "..p.", ".@.."}, {1, -1}},
+    {"diagonal push into a hole", {"...O", "..p.", ".@.."}, {1, -1}},
 };
 
 class StepUndo : public ::testing::TestWithParam<StepCase> {};
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(History, StepUndo, ::testing::ValuesIn(STEP_CASES),
 // pushed egg and the filled hole, nothing of the cells the check looked at.
 TEST(History, EntriesHoldOnlyWhatTheStepChanged) {
     GameMemory record;
-    fixture_world_load(record, {"@.p._"}, {10, 10});
+    fixture_world_load(record, {"@.p.O"}, {10, 10});
     history_reset();
     request({1, 0}); // walk
     request({1, 0}); // push the egg one cell
@@ -168,7 +168,7 @@ TEST(History, EntriesHoldOnlyWhatTheStepChanged) {
 // A new step after an undo drops what could be redone, with its changes.
 TEST(History, ANewStepDropsTheRedoTail) {
     GameMemory record;
-    fixture_world_load(record, {"@p_", "...", "..."}, {10, 10});
+    fixture_world_load(record, {"@pO", "...", "..."}, {10, 10});
     history_reset();
     request({1, 0}); // the egg drops
     ASSERT_TRUE(history_undo());

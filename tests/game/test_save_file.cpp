@@ -23,9 +23,9 @@ constexpr IVec2 ORIGIN{20, 30};
 // and chains, a hard egg to smash, walls to walk into.
 const Picture WORLD = {
     "#########", //
-    "#@e.p_.h#", //
+    "#@e.pO.h#", //
     "#.pp.3..#", //
-    "#.b...._#", //
+    "#.b....O#", //
     "#....b.h#", //
     "#########", //
 };

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "sprite_sheet_layout.h"
 #include "world_view.h"
 
 namespace {
@@ -101,22 +102,33 @@ TEST(ProjectCell, MapsTheCornersOfTheGrid) {
 
 // -- Drawing ---------------------------------------------------------------------------------
 
+bool same(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+constexpr int SHEET_SIZE = static_cast<int>(SPRITE_SHEET_SIZE);
+constexpr int CELL_SIZE = static_cast<int>(SPRITE_CELL_SIZE);
+
 // The fixture colour of the sheet cell whose top-left corner is (x, y).
 Color sprite_colour(int x, int y) {
     return Color{static_cast<unsigned char>(30 + x), static_cast<unsigned char>(30 + y), 200, 255};
 }
 
+Color sprite_colour(Vector2 corner) {
+    return sprite_colour(static_cast<int>(corner.x), static_cast<int>(corner.y));
+}
+
 // Every cell of the sheet one opaque colour; only the wall overlay is opaque in its top half
 // alone, so the raised wall under it stays visible below.
 Texture2D fixture_sheet() {
-    Image image = GenImageColor(192, 192, Color{0, 0, 0, 0});
+    Image image = GenImageColor(SHEET_SIZE, SHEET_SIZE, Color{0, 0, 0, 0});
     auto* pixels = static_cast<Color*>(image.data);
-    for (int y = 0; y < 192; ++y) {
-        for (int x = 0; x < 192; ++x) {
-            int cx = x / 32 * 32, cy = y / 32 * 32;
-            bool overlay = cx == 160 && cy == 0;
-            if (overlay && y >= 16) continue;
-            pixels[y * 192 + x] = sprite_colour(cx, cy);
+    for (int y = 0; y < SHEET_SIZE; ++y) {
+        for (int x = 0; x < SHEET_SIZE; ++x) {
+            int cx = x / CELL_SIZE * CELL_SIZE, cy = y / CELL_SIZE * CELL_SIZE;
+            bool overlay = same(sprite_colour(cx, cy), sprite_colour(SPRITE_OVERLAY_WALL));
+            if (overlay && y - cy >= CELL_SIZE / 2) continue;
+            pixels[y * SHEET_SIZE + x] = sprite_colour(cx, cy);
         }
     }
     Texture2D texture = LoadTextureFromImage(image);
@@ -124,17 +136,17 @@ Texture2D fixture_sheet() {
     return texture;
 }
 
-const Color OVERLAY = sprite_colour(160, 0);
-const Color ROCK = sprite_colour(32, 0);
-const Color DIRT = sprite_colour(64, 0);
-const Color SAND = sprite_colour(128, 0);
-const Color BALL = sprite_colour(32, 64);
-const Color EGG = sprite_colour(0, 96);
-const Color PUSH_EGG = sprite_colour(32, 96);
-const Color HARD_EGG = sprite_colour(64, 96);
-const Color MUSHROOMS = sprite_colour(32, 128);
-const Color FACING_DOWN = sprite_colour(0, 32);
-const Color FACING_LEFT = sprite_colour(64, 32);
+const Color OVERLAY = sprite_colour(SPRITE_OVERLAY_WALL);
+const Color ROCK = sprite_colour(SPRITE_TILE_ROCK);
+const Color DIRT = sprite_colour(SPRITE_TILE_DIRT);
+const Color SAND = sprite_colour(SPRITE_TILE_SAND);
+const Color BALL = sprite_colour(SPRITE_ENTITY_BALL);
+const Color EGG = sprite_colour(SPRITE_ENTITY_EGG);
+const Color PUSH_EGG = sprite_colour(SPRITE_ENTITY_PUSH_EGG);
+const Color HARD_EGG = sprite_colour(SPRITE_ENTITY_HARD_EGG);
+const Color MUSHROOMS = sprite_colour(SPRITE_FEATURE_MUSHROOMS);
+const Color FACING_DOWN = sprite_colour(SPRITE_FACING_DOWN);
+const Color FACING_LEFT = sprite_colour(SPRITE_FACING_LEFT);
 
 // Sample points relative to a cell's world point: only non-ground sprites reach ABOVE, every
 // layer covers MIDDLE, and only a ground sprite reaches BELOW.
@@ -143,10 +155,6 @@ constexpr Vector2 MIDDLE = {0, 4};
 constexpr Vector2 BELOW = {0, 20};
 
 constexpr Tile HOLE = {TileKind::NONE, TileHeight::GROUND, TileFeature::NONE};
-
-bool same(Color a, Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
 
 std::string describe(Color c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
@@ -214,67 +222,70 @@ constexpr IVec2 CELL = {64, 64};
 TEST_F(WorldView, EachKindDrawsItsSprite) {
     struct Case {
         TileKind kind;
-        int sx, sy;
+        Vector2 sprite;
     };
     const Case tiles[] = {
-        {TileKind::ROCK, 32, 0},    {TileKind::DIRT, 64, 0},      {TileKind::GRASS, 96, 0},
-        {TileKind::SAND, 128, 0},   {TileKind::EGG_FULL, 0, 160}, {TileKind::EGG_1, 96, 160},
-        {TileKind::EGG_2, 64, 160}, {TileKind::EGG_3, 32, 160},   {TileKind::BALL, 32, 64},
+        {TileKind::ROCK, SPRITE_TILE_ROCK},         {TileKind::DIRT, SPRITE_TILE_DIRT},
+        {TileKind::GRASS, SPRITE_TILE_GRASS},       {TileKind::SAND, SPRITE_TILE_SAND},
+        {TileKind::EGG_FULL, SPRITE_TILE_EGG_FULL}, {TileKind::EGG_1, SPRITE_TILE_EGG_1},
+        {TileKind::EGG_2, SPRITE_TILE_EGG_2},       {TileKind::EGG_3, SPRITE_TILE_EGG_3},
+        {TileKind::BALL, SPRITE_TILE_BALL},
     };
     for (const Case& c : tiles) {
         tile_at(CELL) = {c.kind, TileHeight::GROUND, TileFeature::NONE};
         draw(CELL);
-        expect_colour(CELL, BELOW, sprite_colour(c.sx, c.sy), "tile " + std::to_string(c.sx));
+        expect_colour(CELL, BELOW, sprite_colour(c.sprite),
+                      "tile " + std::to_string(static_cast<int>(c.kind)));
         expect_colour(CELL, ABOVE, BACKGROUND, "ground drawn 8 lower");
     }
 
     struct FeatureCase {
         TileFeature feature;
-        int sx, sy;
+        Vector2 sprite;
     };
-    const FeatureCase features[] = {{TileFeature::BROKEN_EGG, 0, 128},
-                                    {TileFeature::MUSHROOMS, 32, 128},
-                                    {TileFeature::ROCKS, 64, 128},
-                                    {TileFeature::FLOWERS, 96, 128}};
+    const FeatureCase features[] = {{TileFeature::BROKEN_EGG, SPRITE_FEATURE_BROKEN_EGG},
+                                    {TileFeature::MUSHROOMS, SPRITE_FEATURE_MUSHROOMS},
+                                    {TileFeature::ROCKS, SPRITE_FEATURE_ROCKS},
+                                    {TileFeature::FLOWERS, SPRITE_FEATURE_FLOWERS}};
     for (const FeatureCase& c : features) {
         tile_at(CELL) = {TileKind::ROCK, TileHeight::GROUND, c.feature};
         draw(CELL);
-        expect_colour(CELL, ABOVE, sprite_colour(c.sx, c.sy), "feature");
+        expect_colour(CELL, ABOVE, sprite_colour(c.sprite), "feature");
     }
 }
 
 TEST_F(WorldView, EntitiesAndFacingsDrawTheirSprites) {
     struct Case {
         EntityKind kind;
-        int sx, sy;
+        Vector2 sprite;
     };
     // The player entity kind looks like the player facing down; a ball entity like a ball tile.
-    const Case entities[] = {{EntityKind::PLAYER, 0, 32},
-                             {EntityKind::EGG, 0, 96},
-                             {EntityKind::PUSH_EGG, 32, 96},
-                             {EntityKind::HARD_EGG, 64, 96},
-                             {EntityKind::BALL, 32, 64}};
+    const Case entities[] = {{EntityKind::PLAYER, SPRITE_FACING_DOWN},
+                             {EntityKind::EGG, SPRITE_ENTITY_EGG},
+                             {EntityKind::PUSH_EGG, SPRITE_ENTITY_PUSH_EGG},
+                             {EntityKind::HARD_EGG, SPRITE_ENTITY_HARD_EGG},
+                             {EntityKind::BALL, SPRITE_TILE_BALL}};
     tile_at(CELL) = {TileKind::ROCK, TileHeight::GROUND, TileFeature::NONE};
     for (const Case& c : entities) {
         g->entities.assign(1, Entity{c.kind, CELL});
         draw(CELL);
-        expect_colour(CELL, ABOVE, sprite_colour(c.sx, c.sy), "entity");
+        expect_colour(CELL, ABOVE, sprite_colour(c.sprite), "entity");
     }
     g->entities.clear();
 
     struct Facing {
         Direction facing;
-        int sx, sy;
+        Vector2 sprite;
     };
-    const Facing facings[] = {{Direction::LEFT, 64, 32},
-                              {Direction::UP, 96, 32},
-                              {Direction::RIGHT, 32, 32},
-                              {Direction::DOWN, 0, 32}};
+    const Facing facings[] = {{Direction::LEFT, SPRITE_FACING_LEFT},
+                              {Direction::UP, SPRITE_FACING_UP},
+                              {Direction::RIGHT, SPRITE_FACING_RIGHT},
+                              {Direction::DOWN, SPRITE_FACING_DOWN}};
     g->player.pos = CELL;
     for (const Facing& c : facings) {
         g->facing = c.facing;
         draw(CELL);
-        expect_colour(CELL, ABOVE, sprite_colour(c.sx, c.sy), "facing");
+        expect_colour(CELL, ABOVE, sprite_colour(c.sprite), "facing");
     }
 }
 

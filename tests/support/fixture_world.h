@@ -2,16 +2,13 @@
 // fixture_world.h - small worlds for rule tests, drawn as ASCII pictures onto an open grid, and
 // read back the same way, without the level that ships.
 //
-// Legend, one character a cell:
-//   .  rock ground           :  dirt ground          ,  grass ground        ~  sand ground
-//   F  egg ground (EGG_FULL)  #  rock wall            X  egg-kind wall (EGG_FULL, WALL)
-//   _  hole (NONE)            1 2 3  a hole holding one, two, three eggs
-//   O  a hole holding a ball  *  rock ground with a broken egg on it
-//   %  egg ground with a broken egg on it
-//   @  the player             e EGG   p PUSH_EGG   h HARD_EGG   b BALL
-//   P  an entity of kind PLAYER in the entity list (a real level never has one)
-// The player and the entities stand on rock ground. Cells outside the picture are rock ground.
-// Reading back draws the player over entities over tiles, and '?' for what the legend lacks.
+// One character a cell, in the legend of every text map of the game (data/legend.txt, read here
+// through the header the build writes from it): a tile symbol draws its tile, a feature symbol
+// that feature on rock ground, an entity symbol that entity on rock ground ('P' an entity of
+// kind PLAYER, which a real level never has), '@' the player on rock ground. Cells outside the
+// picture are rock ground. Reading back draws the player over entities over tiles, a tile with
+// a feature as the feature's symbol when it lies on rock ground, and '?' for what the legend
+// lacks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,40 +18,9 @@
 #include <vector>
 
 #include "game_state.h"
+#include "text_map_legend.h"
 
 using Picture = std::vector<std::string>;
-
-struct FixtureLegendTile {
-    char symbol;
-    Tile tile;
-};
-
-inline constexpr FixtureLegendTile FIXTURE_TILES[] = {
-    {'.', {TileKind::ROCK, TileHeight::GROUND, TileFeature::NONE}},
-    {':', {TileKind::DIRT, TileHeight::GROUND, TileFeature::NONE}},
-    {',', {TileKind::GRASS, TileHeight::GROUND, TileFeature::NONE}},
-    {'~', {TileKind::SAND, TileHeight::GROUND, TileFeature::NONE}},
-    {'F', {TileKind::EGG_FULL, TileHeight::GROUND, TileFeature::NONE}},
-    {'#', {TileKind::ROCK, TileHeight::WALL, TileFeature::NONE}},
-    {'X', {TileKind::EGG_FULL, TileHeight::WALL, TileFeature::NONE}},
-    {'_', {TileKind::NONE, TileHeight::GROUND, TileFeature::NONE}},
-    {'1', {TileKind::EGG_1, TileHeight::GROUND, TileFeature::NONE}},
-    {'2', {TileKind::EGG_2, TileHeight::GROUND, TileFeature::NONE}},
-    {'3', {TileKind::EGG_3, TileHeight::GROUND, TileFeature::NONE}},
-    {'O', {TileKind::BALL, TileHeight::GROUND, TileFeature::NONE}},
-    {'*', {TileKind::ROCK, TileHeight::GROUND, TileFeature::BROKEN_EGG}},
-    {'%', {TileKind::EGG_FULL, TileHeight::GROUND, TileFeature::BROKEN_EGG}},
-};
-
-struct FixtureLegendEntity {
-    char symbol;
-    EntityKind kind;
-};
-
-inline constexpr FixtureLegendEntity FIXTURE_ENTITIES[] = {
-    {'e', EntityKind::EGG},  {'p', EntityKind::PUSH_EGG}, {'h', EntityKind::HARD_EGG},
-    {'b', EntityKind::BALL}, {'P', EntityKind::PLAYER},
-};
 
 inline constexpr Tile FIXTURE_OPEN_GROUND{TileKind::ROCK, TileHeight::GROUND, TileFeature::NONE};
 
@@ -80,19 +46,25 @@ inline void fixture_world_load(GameMemory& record, const Picture& picture, IVec2
             const char c = line[static_cast<size_t>(col)];
             const IVec2 cell{origin.x + col, origin.y + row};
             bool known = false;
-            for (const FixtureLegendTile& t : FIXTURE_TILES) {
+            for (const LegendTile& t : LEGEND_TILES) {
                 if (t.symbol == c) {
                     tile_at(cell) = t.tile;
                     known = true;
                 }
             }
-            for (const FixtureLegendEntity& e : FIXTURE_ENTITIES) {
+            for (const LegendFeature& f : LEGEND_FEATURES) {
+                if (f.symbol == c) {
+                    tile_at(cell).feature = f.feature;
+                    known = true;
+                }
+            }
+            for (const LegendEntity& e : LEGEND_ENTITIES) {
                 if (e.symbol == c) {
                     g->entities.push_back(Entity{e.kind, cell});
                     known = true;
                 }
             }
-            if (c == '@') {
+            if (c == LEGEND_PLAYER_START) {
                 g->player.pos = cell;
                 known = true;
             }
@@ -110,15 +82,21 @@ inline Entity* fixture_entity_at(IVec2 cell) {
 }
 
 inline char fixture_symbol(IVec2 cell) {
-    if (g->player.pos == cell) return '@';
+    if (g->player.pos == cell) return LEGEND_PLAYER_START;
     if (const Entity* entity = fixture_entity_at(cell)) {
-        for (const FixtureLegendEntity& e : FIXTURE_ENTITIES) {
+        for (const LegendEntity& e : LEGEND_ENTITIES) {
             if (e.kind == entity->kind) return e.symbol;
         }
         return '?';
     }
-    for (const FixtureLegendTile& t : FIXTURE_TILES) {
-        if (fixture_same_tile(t.tile, tile_at(cell))) return t.symbol;
+    const Tile tile = tile_at(cell);
+    for (const LegendTile& t : LEGEND_TILES) {
+        if (fixture_same_tile(t.tile, tile)) return t.symbol;
+    }
+    for (const LegendFeature& f : LEGEND_FEATURES) {
+        if (fixture_same_tile({FIXTURE_OPEN_GROUND.kind, FIXTURE_OPEN_GROUND.height, f.feature},
+                              tile))
+            return f.symbol;
     }
     return '?';
 }

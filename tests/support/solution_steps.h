@@ -14,6 +14,40 @@ struct SolutionStep {
     Direction facing; // the last of up, down, left, right whose key is down
 };
 
+// The step and facing of one solution symbol: U D L R, and 7 9 1 3 for the diagonals as on a
+// numeric keypad; false for any other character.
+inline bool solution_step_for(char symbol, SolutionStep& out) {
+    switch (symbol) {
+    case 'U':
+        out = SolutionStep{{0, -1}, Direction::UP};
+        break;
+    case 'D':
+        out = SolutionStep{{0, 1}, Direction::DOWN};
+        break;
+    case 'L':
+        out = SolutionStep{{-1, 0}, Direction::LEFT};
+        break;
+    case 'R':
+        out = SolutionStep{{1, 0}, Direction::RIGHT};
+        break;
+    case '7':
+        out = SolutionStep{{-1, -1}, Direction::LEFT};
+        break;
+    case '9':
+        out = SolutionStep{{1, -1}, Direction::RIGHT};
+        break;
+    case '1':
+        out = SolutionStep{{-1, 1}, Direction::LEFT};
+        break;
+    case '3':
+        out = SolutionStep{{1, 1}, Direction::RIGHT};
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
 // The steps of the solution in order; empty when the file cannot be read.
 inline std::vector<SolutionStep> read_solution_steps() {
     std::ifstream file(GAME_SOURCE_DIR "/data/level/solution.txt");
@@ -22,34 +56,8 @@ inline std::vector<SolutionStep> read_solution_steps() {
     while (std::getline(file, line)) {
         if (line.rfind("#", 0) == 0) continue;
         for (char symbol : line.substr(0, line.find('#'))) {
-            switch (symbol) {
-            case 'U':
-                steps.push_back({{0, -1}, Direction::UP});
-                break;
-            case 'D':
-                steps.push_back({{0, 1}, Direction::DOWN});
-                break;
-            case 'L':
-                steps.push_back({{-1, 0}, Direction::LEFT});
-                break;
-            case 'R':
-                steps.push_back({{1, 0}, Direction::RIGHT});
-                break;
-            case '7':
-                steps.push_back({{-1, -1}, Direction::LEFT});
-                break;
-            case '9':
-                steps.push_back({{1, -1}, Direction::RIGHT});
-                break;
-            case '1':
-                steps.push_back({{-1, 1}, Direction::LEFT});
-                break;
-            case '3':
-                steps.push_back({{1, 1}, Direction::RIGHT});
-                break;
-            default:
-                break;
-            }
+            SolutionStep step{};
+            if (solution_step_for(symbol, step)) steps.push_back(step);
         }
     }
     return steps;

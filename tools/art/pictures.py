@@ -68,9 +68,9 @@ def title(c, x, y):
 
 
 def legend(c, sheet, cell, centre_x, top, lines):
-    """One entry of the menu's legend: a sprite from the sheet and two short lines under it."""
-    x, y = cell
-    over(c, sheet[y : y + 32, x : x + 32], centre_x - 16, top - 2)
+    """One entry of the menu's legend: a sprite from the sheet, named (layer, name) as in
+    data/sprite_sheet.txt, and two short lines under it."""
+    over(c, scene.cell_sprite(sheet, scene.SHEET[cell]), centre_x - 16, top - 2)
     for i, (text, colour) in enumerate(lines):
         draw_text(c, text, centre_x - text_width(text) // 2, top + 19 + 10 * i, colour,
                   shadow=PAL["night"])
@@ -81,10 +81,10 @@ def main_menu(sheet):
     # the controls stay inside them; the legend at the sides is extra help for wide windows.
     c = sky([BACKDROP, PAL["night"]], seed=5)
     rows = [
-        "S S S S",
-        "S g@ gp .",
-        "S gb gf 2",
-        "S gh g ge",
+        "% % % %",
+        '% "@ "p O',
+        '% "b "f 2',
+        '% "h " "e',
     ]
     over(c, diorama(sheet, rows, "RIGHT"), 60, 43)
 
@@ -94,10 +94,10 @@ def main_menu(sheet):
 
     white, ice, steel = PAL["white"], PAL["ice"], PAL["steel"]
     # Each side column is at most 68 pixels wide, so it falls wholly outside a square view.
-    legend(c, sheet, (0, 96), 35, 48, [("Walk into it", white), ("to break it", white)])
-    legend(c, sheet, (32, 96), 35, 86, [("4 push eggs", ice), ("fill a hole", ice)])
-    legend(c, sheet, (64, 96), 285, 48, [("Only a ball", steel), ("breaks it", steel)])
-    legend(c, sheet, (32, 64), 285, 86, [("Or a ball", ice), ("and an egg", ice)])
+    legend(c, sheet, ("entity", "EGG"), 35, 48, [("Walk into it", white), ("to break it", white)])
+    legend(c, sheet, ("entity", "PUSH_EGG"), 35, 86, [("4 push eggs", ice), ("fill a hole", ice)])
+    legend(c, sheet, ("entity", "HARD_EGG"), 285, 48, [("Only a ball", steel), ("breaks it", steel)])
+    legend(c, sheet, ("entity", "BALL"), 285, 86, [("Or a ball", ice), ("and an egg", ice)])
 
     c[124:180, :] = PAL["night"]
     c[124, :] = PAL["indigo"]
@@ -133,10 +133,10 @@ def end_screen(sheet):
     c = sky([BACKDROP, PAL["night"], PAL["plum"]], seed=9, keep_clear=PANEL_AREA)
     confetti(c, seed=3)
     rows = [
-        "R R R R",
-        "R gf Fx g",
-        "R Fx g@ F",
-        "R g F gf",
+        "# # # #",
+        '# "f Fx "',
+        '# Fx "@ F',
+        '# " F "f',
     ]
     over(c, diorama(sheet, rows, "DOWN"), 60, 62)
 

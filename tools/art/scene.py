@@ -2,27 +2,35 @@
 """Draws a small isometric scene from the sprite sheet the way the game draws its world.
 
 Used for the pictures (a little diorama of the game) and for looking at the sprites in place.
-A scene is written as rows of cell codes, one string per cell separated by spaces:
-  ground kind  r d g s        (rock, dirt, grass, sand), upper case for a wall of that kind
-               . for a hole, F for a hole full of eggs, 1 2 3 for a hole with eggs, B ball tile
-  then optionally one of     e p h b  (egg, push egg, hard egg, ball entity)
-                             @ (the player; the facing is given separately)
-                             x m k f  (broken egg, mushrooms, rocks, flowers)
+A scene is written as rows of cells separated by spaces, each cell in the symbols of the one
+legend of the game's text maps (data/legend.txt): first its tile symbol, e.g. '.' rock ground,
+'"' grass ground, '%' sand wall, 'O' a hole, 'F' a hole full of eggs; then any feature symbols
+(x m k f) and entity symbols (e p h b, and @ for the player, whose facing is given separately).
 """
+
+import os
+import sys
 
 from canvas import canvas, over
 
-GROUND = {"r": (32, 0), "d": (64, 0), "g": (96, 0), "s": (128, 0), "F": (0, 160),
-          "3": (32, 160), "2": (64, 160), "1": (96, 160), "B": (32, 64)}
-ENTITY = {"e": (0, 96), "p": (32, 96), "h": (64, 96), "b": (32, 64)}
-FEATURE = {"x": (0, 128), "m": (32, 128), "k": (64, 128), "f": (96, 128)}
-FACING = {"LEFT": (64, 32), "UP": (96, 32), "RIGHT": (32, 32), "DOWN": (0, 32)}
-WALL_OVERLAY = (160, 0)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from data_tables import read_legend, read_sprite_sheet  # noqa: E402
+
+SHEET = read_sprite_sheet()
+LEGEND = {s.symbol: s for s in read_legend() if s.layer != "entity" or s.kind != "NONE"}
+HOLE = next(s.symbol for s in LEGEND.values() if s.layer == "tile" and s.kind == "NONE")
 
 
 def cell_sprite(sheet, source):
     x, y = source
-    return sheet[y : y + 32, x : x + 32]
+    return sheet[y : y + SHEET.cell, x : x + SHEET.cell]
+
+
+def draw(out, sheet, key, at, lift):
+    """Draws the sprite (layer, name) with the cell's world point at `at`, the sprite's top-left
+    corner 16 left of it and `lift` above it; a key without a sprite draws nothing."""
+    if key in SHEET.corners:
+        over(out, cell_sprite(sheet, SHEET[key]), at[0] - 16, at[1] - lift)
 
 
 def parse(rows):
@@ -46,24 +54,23 @@ def render(sheet, rows, facing="DOWN", width=None, height=None, origin=None, bac
     out = canvas(width, height, background or (0, 0, 0, 0))
     for y in range(size_y):
         for x in range(size_x):
-            code = cells.get((x, y), ".")
-            kind, things = code[0], code[1:]
-            if kind == ".":
+            code = cells.get((x, y), HOLE)
+            tile, things = LEGEND[code[0]], [LEGEND[t] for t in code[1:]]
+            if tile.layer != "tile" or tile.kind == "NONE":
                 continue
-            px = origin[0] + 16 * x - 16 * y
-            py = origin[1] + 8 * x + 8 * y
-            wall = kind.isupper() and kind.lower() in GROUND
+            at = (origin[0] + 16 * x - 16 * y, origin[1] + 8 * x + 8 * y)
+            wall = tile.height == "WALL"
             if not wall:
-                over(out, cell_sprite(sheet, GROUND[kind]), px - 16, py - 8)
+                draw(out, sheet, ("tile", tile.kind), at, 8)
+            for t in [tile] + things:
+                if t.feature and t.feature != "NONE":
+                    draw(out, sheet, ("feature", t.feature), at, 16)
             for t in things:
-                if t in FEATURE:
-                    over(out, cell_sprite(sheet, FEATURE[t]), px - 16, py - 16)
-            for t in things:
-                if t in ENTITY:
-                    over(out, cell_sprite(sheet, ENTITY[t]), px - 16, py - 16)
-            if "@" in things:
-                over(out, cell_sprite(sheet, FACING[facing]), px - 16, py - 16)
+                if t.layer == "entity" and t.kind not in ("START", "NONE"):
+                    draw(out, sheet, ("entity", t.kind), at, 16)
+            if any(t.kind == "START" for t in things):
+                draw(out, sheet, ("facing", facing), at, 16)
             if wall:
-                over(out, cell_sprite(sheet, GROUND[kind.lower()]), px - 16, py - 16)
-                over(out, cell_sprite(sheet, WALL_OVERLAY), px - 16, py - 16)
+                draw(out, sheet, ("tile", tile.kind), at, 16)
+                draw(out, sheet, ("overlay", "WALL"), at, 16)
     return out

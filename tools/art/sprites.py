@@ -10,12 +10,19 @@ A wall is the ground block raised by 8; the wall overlay is drawn over it to mar
 Light comes from the upper left: top faces brightest, left faces middle, right faces darkest.
 """
 
+import os
+import sys
+
 import numpy as np
 
 from canvas import PAL, blend, canvas, egg, ellipse, grid, outline, over, paint, shift
 
-SIZE = 32
-SHEET_SIZE = 192
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from data_tables import read_sprite_sheet  # noqa: E402
+
+LAYOUT = read_sprite_sheet()
+SIZE = LAYOUT.cell
+SHEET_SIZE = LAYOUT.size
 
 
 # -- Block geometry ------------------------------------------------------------------------------
@@ -514,32 +521,38 @@ def player(art, mirror):
 
 
 def build_sheet():
-    """All sprites at their cells; everything else stays transparent."""
-    cells = {
-        (32, 0): ground_block("rock", 11),
-        (64, 0): ground_block("dirt", 12),
-        (96, 0): grass_block(13),
-        (128, 0): ground_block("sand", 14),
-        (160, 0): wall_overlay(),
-        (0, 32): player(PLAYER_FRONT, False),
-        (32, 32): player(PLAYER_FRONT, True),
-        (64, 32): player(PLAYER_BACK, False),
-        (96, 32): player(PLAYER_BACK, True),
-        (32, 64): ball(),
-        (0, 96): plain_egg(),
-        (32, 96): push_egg(),
-        (64, 96): hard_egg(),
-        (0, 128): broken_egg(),
-        (32, 128): mushrooms(),
-        (64, 128): rocks(),
-        (96, 128): flowers(),
-        (0, 160): egg_full(),
-        (32, 160): eggs_in_pit([(16.5, 11.0), (11.5, 13.5), (21.5, 13.5)]),
-        (64, 160): eggs_in_pit([(13.0, 13.0), (20.0, 14.0)]),
-        (96, 160): eggs_in_pit([(16.5, 14.0)]),
+    """All sprites at their cells of data/sprite_sheet.txt; everything else stays transparent.
+    The sprites that share a cell with one drawn here (the ball entity on the ball tile's, the
+    player entity on the facing down's) are drawn once."""
+    sprites = {
+        ("tile", "ROCK"): lambda: ground_block("rock", 11),
+        ("tile", "DIRT"): lambda: ground_block("dirt", 12),
+        ("tile", "GRASS"): lambda: grass_block(13),
+        ("tile", "SAND"): lambda: ground_block("sand", 14),
+        ("overlay", "WALL"): wall_overlay,
+        ("facing", "DOWN"): lambda: player(PLAYER_FRONT, False),
+        ("facing", "RIGHT"): lambda: player(PLAYER_FRONT, True),
+        ("facing", "LEFT"): lambda: player(PLAYER_BACK, False),
+        ("facing", "UP"): lambda: player(PLAYER_BACK, True),
+        ("tile", "BALL"): ball,
+        ("entity", "EGG"): plain_egg,
+        ("entity", "PUSH_EGG"): push_egg,
+        ("entity", "HARD_EGG"): hard_egg,
+        ("feature", "BROKEN_EGG"): broken_egg,
+        ("feature", "MUSHROOMS"): mushrooms,
+        ("feature", "ROCKS"): rocks,
+        ("feature", "FLOWERS"): flowers,
+        ("tile", "EGG_FULL"): egg_full,
+        ("tile", "EGG_3"): lambda: eggs_in_pit([(16.5, 11.0), (11.5, 13.5), (21.5, 13.5)]),
+        ("tile", "EGG_2"): lambda: eggs_in_pit([(13.0, 13.0), (20.0, 14.0)]),
+        ("tile", "EGG_1"): lambda: eggs_in_pit([(16.5, 14.0)]),
     }
+    drawn = {LAYOUT[key] for key in sprites}
+    missing = [key for key, at in LAYOUT.corners.items() if at not in drawn]
+    if missing or len(drawn) != len(sprites):
+        raise ValueError(f"sprite sheet layout and sprites disagree: {missing or 'a shared cell'}")
     sheet = canvas(SHEET_SIZE, SHEET_SIZE)
-    for (x, y), sprite in cells.items():
-        over(sheet, sprite, x, y)
+    for key, sprite in sprites.items():
+        x, y = LAYOUT[key]
+        over(sheet, sprite(), x, y)
     return sheet
-

@@ -15,10 +15,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sprites  # noqa: E402
 from canvas import canvas, over  # noqa: E402
 
-GROUND_CELLS = {"rock": (32, 0), "dirt": (64, 0), "grass": (96, 0), "sand": (128, 0)}
-STANDING = {"player down": (0, 32), "player right": (32, 32), "player left": (64, 32),
-            "player up": (96, 32), "egg": (0, 96), "push egg": (32, 96), "hard egg": (64, 96),
-            "ball": (32, 64)}
+GROUND_CELLS = {kind.lower(): sprites.LAYOUT["tile", kind]
+                for kind in ("ROCK", "DIRT", "GRASS", "SAND")}
+STANDING = {f"{layer} {name}": at for (layer, name), at in sprites.LAYOUT.corners.items()
+            if layer in ("facing", "entity")}
 
 
 def cell(sheet, at):
@@ -36,7 +36,7 @@ class SheetTest(unittest.TestCase):
         cls.sheet = sprites.build_sheet()
 
     def test_wall_tops_are_unlike_floor_in_every_ground(self):
-        overlay = cell(self.sheet, (160, 0))
+        overlay = cell(self.sheet, sprites.LAYOUT["overlay", "WALL"])
         top = sprites.SHOWN_TOP
         for kind, at in GROUND_CELLS.items():
             with self.subTest(kind):

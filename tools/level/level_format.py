@@ -11,6 +11,7 @@ lines of exactly 128 characters.
 """
 
 import os
+import sys
 
 SIZE = 128
 
@@ -22,36 +23,22 @@ ENTITIES_PNG = os.path.join(LEVEL_DIR, "entities.png")
 SOLUTION_TEXT = os.path.join(LEVEL_DIR, "solution.txt")
 ROUTE_TEXT = os.path.join(LEVEL_DIR, "route.txt")
 
-# Ground layer: character -> (red, green, blue), name. The game decodes every colour outside the
-# eight ground colours as a hole; the map uses two hole colours, pink for the world and white
-# for the top row of the colour key.
-TILE_CHARS = {
-    ".": ((0x22, 0x20, 0x34), "rock ground"),
-    "#": ((0x00, 0x00, 0x00), "rock wall"),
-    ",": ((0xEE, 0xC3, 0x9A), "sand ground"),
-    "%": ((0xD9, 0xA0, 0x66), "sand wall"),
-    '"': ((0x6A, 0xBE, 0x30), "grass ground"),
-    "&": ((0x4B, 0x69, 0x2F), "grass wall"),
-    ":": ((0x8F, 0x56, 0x3B), "dirt ground"),
-    "=": ((0x45, 0x28, 0x3C), "dirt wall"),
-    "O": ((0xD7, 0x7B, 0xBA), "hole"),
-    "*": ((0xFF, 0xFF, 0xFF), "hole (white)"),
-}
+# The level's symbols and their colours come from the legend every text map shares: the ground
+# layer's symbols are the tile symbols with a colour, the entity layer's the entity symbols with
+# one, and '.' there is an empty cell. The game decodes every colour outside the eight ground
+# colours as a hole; the map uses two hole colours, pink for the world and white for the top row
+# of the colour key.
+sys.path.insert(0, os.path.join(REPO, "tools"))
+from data_tables import read_legend  # noqa: E402
 
-GROUND_CHARS = {".", ",", '"', ":"}
-WALL_CHARS = {"#", "%", "&", "="}
-HOLE_CHARS = {"O", "*"}
-
-# Entity layer: character -> (red, green, blue), name. Every other pixel of the entities image
-# is fully transparent.
-ENTITY_CHARS = {
-    "@": ((0xAC, 0x32, 0x32), "player start"),
-    "e": ((0xFF, 0xFF, 0xFF), "egg"),
-    "p": ((0xCB, 0xDB, 0xFC), "push egg"),
-    "h": ((0x9B, 0xAD, 0xB7), "hard egg"),
-    "b": ((0x3F, 0x3F, 0x74), "ball"),
-}
-EMPTY_ENTITY = "."
+_LEVEL_TILES = [s for s in read_legend() if s.layer == "tile" and s.colour]
+_LEVEL_ENTITIES = [s for s in read_legend() if s.layer == "entity"]
+TILE_CHARS = {s.symbol: (s.colour, s.name) for s in _LEVEL_TILES}
+GROUND_CHARS = {s.symbol for s in _LEVEL_TILES if s.height == "GROUND" and s.kind != "NONE"}
+WALL_CHARS = {s.symbol for s in _LEVEL_TILES if s.height == "WALL"}
+HOLE_CHARS = {s.symbol for s in _LEVEL_TILES if s.kind == "NONE"}
+ENTITY_CHARS = {s.symbol: (s.colour, s.name) for s in _LEVEL_ENTITIES if s.colour}
+EMPTY_ENTITY = next(s.symbol for s in _LEVEL_ENTITIES if s.kind == "NONE")
 TRANSPARENT = (0, 0, 0, 0)
 
 

@@ -1,6 +1,10 @@
 # SPDX-License-Identifier: MIT
 """An independent simulation of the game's movement rules, for designing and checking the level.
 
+NOTE: this file and src/game/movement.cpp are a deliberate pair, the reference and the game:
+change one, change the other. The test rules_pair_agree (tests/rules_pair) plays the solution
+and seeded random play through both and fails at the first step after which they disagree.
+
 It follows the same rules as the game's move_entity_ivec2: the occupant of the target cell is
 settled first (pushed, broken, or smashed by a ball), then the target tile decides (ground lets
 the mover in, a hole swallows a pushed egg or ball and fills up). The game's C++ replay of the

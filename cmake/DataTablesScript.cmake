@@ -1,0 +1,77 @@
+# SPDX-License-Identifier: MIT
+# cmake -DDATA=<data folder> -DDIR=<output folder> -P this
+# Writes sprite_sheet_layout.h and text_map_legend.h from the two tables (their formats are
+# described at their tops). A line that is neither blank, a comment nor a table row stops the
+# build, so a table the tools accept is never read differently here.
+
+# Every row of a table: its lines that are not blank or comments. NOTE: file(STRINGS) would cut
+# the comment lines at their semicolons, so the file is read whole and split on line ends.
+function(table_rows path out)
+    file(READ ${path} _text)
+    string(REPLACE ";" "<semicolon>" _text "${_text}")
+    string(REPLACE "\n" ";" _lines "${_text}")
+    set(_rows "")
+    foreach(_line IN LISTS _lines)
+        if(_line MATCHES "^<semicolon>" OR _line MATCHES "^[ \t]*$")
+            continue()
+        endif()
+        string(REGEX REPLACE "[ \t]+" " " _line "${_line}")
+        list(APPEND _rows "${_line}")
+    endforeach()
+    set(${out} "${_rows}" PARENT_SCOPE)
+endfunction()
+
+# -- The sprite sheet ----------------------------------------------------------------------------
+table_rows(${DATA}/sprite_sheet.txt _rows)
+set(_sheet "// Written by cmake/DataTablesScript.cmake from data/sprite_sheet.txt: edit that.\n")
+string(APPEND _sheet "#pragma once\n\n#include \"raylib.h\"\n\n")
+string(APPEND _sheet "// The top-left corner of every sprite on the sheet, as SPRITE_<layer>_<name>.\n")
+foreach(_row IN LISTS _rows)
+    if(_row MATCHES "^(sheet|cell) ([0-9]+)$")
+        string(TOUPPER "${CMAKE_MATCH_1}" _what)
+        string(APPEND _sheet "inline constexpr float SPRITE_${_what}_SIZE = ${CMAKE_MATCH_2}.0f;\n")
+    elseif(_row MATCHES "^([a-z]+) ([A-Z_0-9]+) ([0-9]+) ([0-9]+)$")
+        string(TOUPPER "${CMAKE_MATCH_1}" _layer)
+        string(APPEND _sheet "inline constexpr Vector2 SPRITE_${_layer}_${CMAKE_MATCH_2} = "
+                             "{${CMAKE_MATCH_3}.0f, ${CMAKE_MATCH_4}.0f};\n")
+    else()
+        message(FATAL_ERROR "data/sprite_sheet.txt: not a sprite sheet line: ${_row}")
+    endif()
+endforeach()
+
+# -- The legend ----------------------------------------------------------------------------------
+table_rows(${DATA}/legend.txt _rows)
+set(_tiles "")
+set(_features "")
+set(_entities "")
+set(_singles "")
+foreach(_row IN LISTS _rows)
+    if(_row MATCHES "^tile (.) ([A-Z_0-9]+) ([A-Z]+) ([A-Z_]+) ([0-9A-F]+|-) .+$")
+        string(APPEND _tiles "    {'${CMAKE_MATCH_1}', {TileKind::${CMAKE_MATCH_2}, "
+                             "TileHeight::${CMAKE_MATCH_3}, TileFeature::${CMAKE_MATCH_4}}},\n")
+    elseif(_row MATCHES "^feature (.) ([A-Z_]+) .+$")
+        string(APPEND _features "    {'${CMAKE_MATCH_1}', TileFeature::${CMAKE_MATCH_2}},\n")
+    elseif(_row MATCHES "^entity (.) START ([0-9A-F]+|-) .+$")
+        string(APPEND _singles "inline constexpr char LEGEND_PLAYER_START = '${CMAKE_MATCH_1}';\n")
+    elseif(_row MATCHES "^entity (.) NONE ([0-9A-F]+|-) .+$")
+        string(APPEND _singles "inline constexpr char LEGEND_NO_ENTITY = '${CMAKE_MATCH_1}';\n")
+    elseif(_row MATCHES "^entity (.) ([A-Z_]+) ([0-9A-F]+|-) .+$")
+        string(APPEND _entities "    {'${CMAKE_MATCH_1}', EntityKind::${CMAKE_MATCH_2}},\n")
+    else()
+        message(FATAL_ERROR "data/legend.txt: not a legend line: ${_row}")
+    endif()
+endforeach()
+set(_legend "// Written by cmake/DataTablesScript.cmake from data/legend.txt: edit that.\n")
+string(APPEND _legend "#pragma once\n\n#include \"game_state.h\"\n\n")
+string(APPEND _legend "struct LegendTile {\n    char symbol;\n    Tile tile;\n};\n\n")
+string(APPEND _legend "struct LegendFeature {\n    char symbol;\n    TileFeature feature;\n};\n\n")
+string(APPEND _legend "struct LegendEntity {\n    char symbol;\n    EntityKind kind;\n};\n\n")
+string(APPEND _legend "// In the order of the table: where two symbols mean the same, the first is "
+                      "written back.\n")
+string(APPEND _legend "inline constexpr LegendTile LEGEND_TILES[] = {\n${_tiles}};\n\n")
+string(APPEND _legend "inline constexpr LegendFeature LEGEND_FEATURES[] = {\n${_features}};\n\n")
+string(APPEND _legend "inline constexpr LegendEntity LEGEND_ENTITIES[] = {\n${_entities}};\n\n")
+string(APPEND _legend "${_singles}")
+
+file(WRITE ${DIR}/sprite_sheet_layout.h "${_sheet}")
+file(WRITE ${DIR}/text_map_legend.h "${_legend}")
