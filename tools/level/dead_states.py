@@ -15,12 +15,20 @@ Inside a room nothing may leave it: a step that would put the player or an entit
 rectangle (other than at the exit) is left out, which can only hide a dead state reached
 through another room, never invent one.
 
-Usage: /usr/bin/python3 tools/level/dead_states.py [ROOM ...] [--limit N]
+With --fast the same search runs in room_search.cpp (compiled on first use with the system's
+C++ compiler into the directory given by --build, by default a cache under /tmp): the same rules
+and the same state, plus two verdicts known without searching on (a push egg where no push can
+bring it to a hole, a hard egg with no ball left). The rooms with many push eggs need it.
+
+Usage: /usr/bin/python3 tools/level/dead_states.py [ROOM ...] [--limit N] [--fast [--build DIR]]
 """
 
 import argparse
 import collections
+import os
+import subprocess
 import sys
+import tempfile
 
 import level_format as lf
 import rules
@@ -188,6 +196,39 @@ def search(room, limit):
     return len(previous), len(finished), dead, traps, truncated
 
 
+ROOM_CHARS = {rules.NONE: "O", rules.EGG_1: "1", rules.EGG_2: "2", rules.EGG_3: "3",
+              rules.BALL_TILE: "B", rules.EGG_FULL: "F"}
+ENTITY_CHAR = {rules.EGG: "e", rules.PUSH_EGG: "p", rules.HARD_EGG: "h", rules.BALL: "b"}
+
+
+def export(room, limit):
+    """The room as room_search.cpp reads it."""
+    x0, y0, x1, y1 = room.rect
+    w = room.world
+    lines = [f"room {x0} {y0} {x1 - x0 + 1} {y1 - y0 + 1}"]
+    for y in range(y0, y1 + 1):
+        row = ""
+        for x in range(x0, x1 + 1):
+            i = y * SIZE + x
+            row += "#" if w.wall[i] else ROOM_CHARS.get(w.kind[i], ".")
+        lines.append(row)
+    lines += [f"entity {ENTITY_CHAR[k]} {x} {y}" for k, x, y in room.entity_list]
+    lines += [f"player {w.player[0]} {w.player[1]}", f"exit {room.exit[0]} {room.exit[1]}",
+              f"limit {limit}"]
+    return "\n".join(lines) + "\n"
+
+
+def fast_engine(build):
+    """The compiled search, built again when its source is newer."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "room_search.cpp")
+    os.makedirs(build, exist_ok=True)
+    binary = os.path.join(build, "room_search")
+    if not os.path.exists(binary) or os.path.getmtime(binary) < os.path.getmtime(source):
+        subprocess.run(["c++", "-std=c++20", "-O2", "-Wall", "-Wextra", "-Werror", "-o", binary,
+                        source], check=True)
+    return binary
+
+
 def world_at(section):
     """The world after replaying the committed solution up to the given section heading."""
     world = rules.World(*lf.read_images())
@@ -206,11 +247,19 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("rooms", nargs="*", default=list(ROOMS))
     parser.add_argument("--limit", type=int, default=300000)
+    parser.add_argument("--fast", action="store_true", help="search in room_search.cpp")
+    parser.add_argument("--build", default=os.path.join(tempfile.gettempdir(), "vorrel-level"))
     args = parser.parse_args()
     worst = 0
+    binary = fast_engine(args.build) if args.fast else None
     for name in args.rooms:
         rect, section, entry, exit_cell = ROOMS[name]
         room = Room(world_at(section), rect, entry, exit_cell)
+        if binary:
+            result = subprocess.run([binary], input=export(room, args.limit), text=True,
+                                    capture_output=True, check=True)
+            print(f"{name}: {result.stdout}", end="")
+            continue
         states, finished, dead, traps, truncated = search(room, args.limit)
         more = " (search cut at the limit)" if truncated else ""
         print(f"{name}: {states} states{more}, {finished} finished, {len(dead)} dead, "
