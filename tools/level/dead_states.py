@@ -48,6 +48,7 @@ ROOMS = {
                       (104, 28)),
     "comb": ((105, 30, 116, 49), "# The comb", (110, 31), (116, 49)),
     "stepping stones": ((100, 70, 116, 75), "# The stepping stones", (115, 70), (100, 73)),
+    "alley": ((80, 49, 96, 60), "# The alley", (90, 60), (80, 50)),
     "island": ((55, 54, 84, 61), "# The second alley", (80, 57), (55, 58)),
 }
 
@@ -201,8 +202,8 @@ ROOM_CHARS = {rules.NONE: "O", rules.EGG_1: "1", rules.EGG_2: "2", rules.EGG_3: 
 ENTITY_CHAR = {rules.EGG: "e", rules.PUSH_EGG: "p", rules.HARD_EGG: "h", rules.BALL: "b"}
 
 
-def export(room, limit):
-    """The room as room_search.cpp reads it."""
+def export(room, limit, steps=""):
+    """The room as room_search.cpp reads it, with the solution's steps in it."""
     x0, y0, x1, y1 = room.rect
     w = room.world
     lines = [f"room {x0} {y0} {x1 - x0 + 1} {y1 - y0 + 1}"]
@@ -215,6 +216,8 @@ def export(room, limit):
     lines += [f"entity {ENTITY_CHAR[k]} {x} {y}" for k, x, y in room.entity_list]
     lines += [f"player {w.player[0]} {w.player[1]}", f"exit {room.exit[0]} {room.exit[1]}",
               f"limit {limit}"]
+    if steps:
+        lines.append(f"steps {steps}")
     return "\n".join(lines) + "\n"
 
 
@@ -231,16 +234,40 @@ def fast_engine(build):
 
 def world_at(section):
     """The world after replaying the committed solution up to the given section heading."""
+    return world_and_steps(section)[0]
+
+
+def world_and_steps(section):
+    """The world at the given section heading of the committed solution, and the section's
+    steps."""
     world = rules.World(*lf.read_images())
+    steps = None
     with open(lf.SOLUTION_TEXT, encoding="utf-8") as f:
         for line in f.read().splitlines():
-            if line.startswith(section):
-                return world
             if line.startswith("#"):
+                if steps is not None and not line.startswith("#>"):
+                    break
+                if line.startswith(section):
+                    steps = ""
                 continue
-            for char in rules.parse_steps(line):
-                world.step(char)
-    raise SystemExit(f"no section {section!r} in the solution")
+            if steps is None:
+                for char in rules.parse_steps(line):
+                    world.step(char)
+            else:
+                steps += "".join(rules.parse_steps(line))
+    if steps is None:
+        raise SystemExit(f"no section {section!r} in the solution")
+    return world, steps
+
+
+def steps_from(world, steps, entry):
+    """The steps that follow the player's first arrival on the room's entry cell."""
+    probe = world.copy()
+    for at, char in enumerate(steps):
+        if probe.player == entry:
+            return steps[at:]
+        probe.step(char)
+    return ""
 
 
 def main():
@@ -254,9 +281,11 @@ def main():
     binary = fast_engine(args.build) if args.fast else None
     for name in args.rooms:
         rect, section, entry, exit_cell = ROOMS[name]
-        room = Room(world_at(section), rect, entry, exit_cell)
+        world, steps = world_and_steps(section)
+        steps = steps_from(world, steps, entry)
+        room = Room(world, rect, entry, exit_cell)
         if binary:
-            result = subprocess.run([binary], input=export(room, args.limit), text=True,
+            result = subprocess.run([binary], input=export(room, args.limit, steps), text=True,
                                     capture_output=True, check=True)
             print(f"{name}: {result.stdout}", end="")
             continue

@@ -8,6 +8,7 @@
 //                          '1' '2' '3' a hole with that many eggs, 'B' a hole with a ball
 //   entity K X Y           e plain egg, p push egg, h hard egg, b ball (level cells)
 //   player X Y / exit X Y / limit N
+//   steps S               the solution's steps in the room (U D L R 7 9 1 3), optional
 // Writes one line of figures and the shortest ways into dead states.
 //
 // A state is the player's walkable area (its first cell), the live entities and the kinds of
@@ -20,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -236,6 +238,7 @@ int main() {
     std::vector<std::pair<char, int>> ents;
     int px = 0, py = 0, ex = 0, ey = 0;
     size_t limit = 3000000;
+    std::string steps;
     while (std::cin >> word) {
         if (word == "room") {
             std::cin >> r.x0 >> r.y0 >> r.w >> r.h;
@@ -269,6 +272,8 @@ int main() {
             std::cin >> ex >> ey;
         } else if (word == "limit") {
             std::cin >> limit;
+        } else if (word == "steps") {
+            std::cin >> steps;
         }
     }
     const size_t cells = static_cast<size_t>(r.w * r.h);
@@ -389,7 +394,49 @@ int main() {
             std::printf("    the room cannot be finished from its start\n");
             continue;
         }
-        std::printf("    after %zu moves: %s\n", traps[i].size(), s.describe(traps[i].back()).c_str());
+        std::string path;
+        for (const int mv : traps[i]) path += (path.empty() ? "" : "; ") + s.describe(mv);
+        std::printf("    after %zu moves: %s\n", traps[i].size(), path.c_str());
+    }
+
+    // The solution's own play through the room: from each state it passes, how many single
+    // moves lose the run.
+    if (!steps.empty()) {
+        World now = w;
+        std::vector<uint8_t> checked(n, 0);
+        size_t passed = 0, losing = 0;
+        std::string first;
+        auto check = [&](const World& at) {
+            const auto found = s.index.find(s.key(at, seen));
+            if (found == s.index.end()) return;
+            const size_t id = static_cast<size_t>(found->second);
+            if (checked[id]) return;
+            checked[id] = 1;
+            ++passed;
+            for (int e = s.edge_start[id]; e < s.edge_start[id + 1]; ++e) {
+                const size_t to = static_cast<size_t>(s.edges[static_cast<size_t>(e)]);
+                if (alive[id] && !alive[to]) {
+                    ++losing;
+                    if (first.empty()) {
+                        for (size_t m = 0; m < n; ++m) {
+                            if (static_cast<size_t>(s.parent[m]) == id && m == to)
+                                first = s.describe(s.parent_move[m]);
+                        }
+                        if (first.empty()) first = "(a move into a state first reached otherwise)";
+                    }
+                }
+            }
+        };
+        check(now);
+        for (const char c : steps) {
+            const char* d = std::strchr(DIR_NAMES, c);
+            if (d == nullptr) continue;
+            const auto& step = DIRS[static_cast<size_t>(d - DIR_NAMES)];
+            now.move(-1, step[0], step[1]);
+            check(now);
+        }
+        std::printf("    the solution passes %zu states; %zu single moves from them lose the run%s%s\n",
+                    passed, losing, first.empty() ? "" : ", first: ", first.c_str());
     }
     return 0;
 }
