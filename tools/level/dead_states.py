@@ -26,6 +26,7 @@ Usage: /usr/bin/python3 tools/level/dead_states.py [ROOM ...] [--limit N] [--fas
 import argparse
 import collections
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -42,7 +43,7 @@ ROOMS = {
     "first pit": ((17, 30, 17, 39), "# The first push egg", (17, 39), (17, 31)),
     "counting gate": ((17, 31, 32, 31), "# Four push eggs", (17, 31), (32, 31)),
     "chain lane": ((46, 19, 49, 32), "# The chain lane", (46, 32), (49, 21)),
-    "floating lawn": ((56, 20, 77, 29), "# The floating lawn", (66, 21), (77, 26)),
+    "floating lawn": ((56, 20, 77, 29), "# The floating lawn", (60, 22), (77, 26)),
     "desert's door": ((77, 26, 86, 26), "# The desert's door", (77, 26), (86, 26)),
     "dune channels": ((88, 28, 104, 31), "# The desert and its dune channels", (88, 28),
                       (104, 28)),
@@ -232,6 +233,26 @@ def fast_engine(build):
     return binary
 
 
+FIGURES = re.compile(r"(\d+) states( \(search cut at the limit\))?, (\d+) finished, (\d+) dead "
+                     r"\((\d+) known dead without search\), (\d+) ways in")
+SOLUTION_LINE = re.compile(r"the solution passes (\d+) states; (\d+) single moves")
+
+
+def fast_search(binary, room, limit, steps=""):
+    """Runs room_search.cpp on the room; returns its report and its figures as a dict."""
+    result = subprocess.run([binary], input=export(room, limit, steps), text=True,
+                            capture_output=True, check=True)
+    match = FIGURES.search(result.stdout)
+    names = ("states", "cut", "finished", "dead", "known_dead", "ways_in")
+    figures = {n: (int(v) if v and v.isdigit() else bool(v)) for n, v in zip(names, match.groups())}
+    traps = re.findall(r"after (\d+) moves", result.stdout)
+    figures["shortest"] = int(traps[0]) if traps else None
+    solution = SOLUTION_LINE.search(result.stdout)
+    if solution:
+        figures["passed"], figures["losing"] = int(solution[1]), int(solution[2])
+    return result.stdout, figures
+
+
 def world_at(section):
     """The world after replaying the committed solution up to the given section heading."""
     return world_and_steps(section)[0]
@@ -285,9 +306,8 @@ def main():
         steps = steps_from(world, steps, entry)
         room = Room(world, rect, entry, exit_cell)
         if binary:
-            result = subprocess.run([binary], input=export(room, args.limit, steps), text=True,
-                                    capture_output=True, check=True)
-            print(f"{name}: {result.stdout}", end="")
+            report, _ = fast_search(binary, room, args.limit, steps)
+            print(f"{name}: {report}", end="")
             continue
         states, finished, dead, traps, truncated = search(room, args.limit)
         more = " (search cut at the limit)" if truncated else ""
