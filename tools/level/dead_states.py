@@ -45,7 +45,7 @@ ROOMS = {
     "chain lane": ((46, 19, 49, 32), "# The chain lane", (46, 32), (49, 21)),
     "floating lawn": ((56, 20, 77, 29), "# The floating lawn", (60, 22), (77, 26)),
     "desert's door": ((77, 26, 86, 26), "# The desert's door", (77, 26), (86, 26)),
-    "dune channels": ((88, 28, 104, 31), "# The desert and its dune channels", (88, 28),
+    "dune channels": ((88, 28, 104, 31), "# The desert and its dune channels", (90, 28),
                       (104, 28)),
     "comb": ((105, 30, 116, 49), "# The comb", (110, 31), (116, 49)),
     "stepping stones": ((100, 70, 116, 75), "# The stepping stones", (115, 70), (100, 73)),
