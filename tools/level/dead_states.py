@@ -20,7 +20,8 @@ C++ compiler into the directory given by --build, by default a cache under /tmp)
 and the same state, plus two verdicts known without searching on (a push egg where no push can
 bring it to a hole, a hard egg with no ball left). The rooms with many push eggs need it.
 
-Usage: /usr/bin/python3 tools/level/dead_states.py [ROOM ...] [--limit N] [--fast [--build DIR]]
+Usage: /usr/bin/python3 tools/level/dead_states.py [ROOM ...] [--limit N]
+       [--fast [--build DIR] [--check]]
 """
 
 import argparse
@@ -297,8 +298,12 @@ def main():
     parser.add_argument("--limit", type=int, default=300000)
     parser.add_argument("--fast", action="store_true", help="search in room_search.cpp")
     parser.add_argument("--build", default=os.path.join(tempfile.gettempdir(), "vorrel-level"))
+    parser.add_argument("--check", action="store_true",
+                        help="with --fast: fail when a search is cut, when the solution does not "
+                             "pass through a room, or when a single move from its play there "
+                             "loses the run")
     args = parser.parse_args()
-    worst = 0
+    failed = []
     binary = fast_engine(args.build) if args.fast else None
     for name in args.rooms:
         rect, section, entry, exit_cell = ROOMS[name]
@@ -306,8 +311,10 @@ def main():
         steps = steps_from(world, steps, entry)
         room = Room(world, rect, entry, exit_cell)
         if binary:
-            report, _ = fast_search(binary, room, args.limit, steps)
+            report, figures = fast_search(binary, room, args.limit, steps)
             print(f"{name}: {report}", end="")
+            if figures["cut"] or figures.get("losing", 1) > 0:
+                failed.append(name)
             continue
         states, finished, dead, traps, truncated = search(room, args.limit)
         more = " (search cut at the limit)" if truncated else ""
@@ -315,7 +322,9 @@ def main():
               f"{len(traps)} ways in")
         for path in traps[:3]:
             print(f"    after {len(path)} moves: {path[-1]}")
-        worst = max(worst, len(dead))
+    if args.check and failed:
+        print(f"rooms that fail the check: {', '.join(failed)}", file=sys.stderr)
+        return 1
     return 0
 
 
