@@ -30,14 +30,30 @@
 
 namespace {
 
-enum Kind : uint8_t { NONE, ROCK, EGG_FULL, EGG_1, EGG_2, EGG_3, BALL_TILE };
-enum EntityKind : uint8_t { PLAYER, EGG, PUSH_EGG, HARD_EGG, BALL };
+enum Kind : uint8_t {
+    NONE,
+    ROCK,
+    EGG_FULL,
+    EGG_1,
+    EGG_2,
+    EGG_3,
+    BALL_TILE
+};
+enum EntityKind : uint8_t {
+    PLAYER,
+    EGG,
+    PUSH_EGG,
+    HARD_EGG,
+    BALL
+};
 
 constexpr std::array<std::array<int, 2>, 8> DIRS = {
     {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}}};
 constexpr const char* DIR_NAMES = "UDLR7913";
 
-bool is_hole(uint8_t k) { return k == NONE || k == EGG_1 || k == EGG_2 || k == EGG_3 || k == BALL_TILE; }
+bool is_hole(uint8_t k) {
+    return k == NONE || k == EGG_1 || k == EGG_2 || k == EGG_3 || k == BALL_TILE;
+}
 
 struct Ent {
     uint8_t kind;
@@ -48,8 +64,8 @@ struct Room {
     int x0 = 0, y0 = 0, w = 0, h = 0;
     std::vector<uint8_t> wall;
     std::vector<uint8_t> kind;
-    std::vector<int> tracked;      // cells whose kind play can change
-    std::vector<uint8_t> push_ok;  // a push egg here can still reach a hole
+    std::vector<int> tracked;     // cells whose kind play can change
+    std::vector<uint8_t> push_ok; // a push egg here can still reach a hole
     int exit = -1;
 };
 
@@ -172,7 +188,8 @@ struct Search {
             k.push_back(static_cast<char>(cell >> 8));
         }
         k.push_back('|');
-        for (const int c : room.tracked) k.push_back(static_cast<char>(w.kind[static_cast<size_t>(c)]));
+        for (const int c : room.tracked)
+            k.push_back(static_cast<char>(w.kind[static_cast<size_t>(c)]));
         return k;
     }
 
@@ -190,7 +207,8 @@ struct Search {
             i += 3;
         }
         ++i;
-        for (const int c : room.tracked) w.kind[static_cast<size_t>(c)] = static_cast<uint8_t>(k[i++]);
+        for (const int c : room.tracked)
+            w.kind[static_cast<size_t>(c)] = static_cast<uint8_t>(k[i++]);
         return w;
     }
 
@@ -223,8 +241,9 @@ struct Search {
         const int cell = mv / 8, dir = mv % 8;
         const int x = cell % room.w + room.x0, y = cell / room.w + room.y0;
         std::ostringstream s;
-        s << "from (" << x << ", " << y << ") step " << DIR_NAMES[dir] << " onto (" << x + DIRS[static_cast<size_t>(dir)][0]
-          << ", " << y + DIRS[static_cast<size_t>(dir)][1] << ")";
+        s << "from (" << x << ", " << y << ") step " << DIR_NAMES[dir] << " onto ("
+          << x + DIRS[static_cast<size_t>(dir)][0] << ", " << y + DIRS[static_cast<size_t>(dir)][1]
+          << ")";
         return s.str();
     }
 };
@@ -250,14 +269,29 @@ int main() {
                 for (int x = 0; x < r.w; ++x) {
                     const size_t i = static_cast<size_t>(y * r.w + x);
                     switch (row[static_cast<size_t>(x)]) {
-                    case '#': r.wall[i] = 1; break;
-                    case 'F': r.kind[i] = EGG_FULL; break;
-                    case 'O': r.kind[i] = NONE; break;
-                    case '1': r.kind[i] = EGG_1; break;
-                    case '2': r.kind[i] = EGG_2; break;
-                    case '3': r.kind[i] = EGG_3; break;
-                    case 'B': r.kind[i] = BALL_TILE; break;
-                    default: break;
+                    case '#':
+                        r.wall[i] = 1;
+                        break;
+                    case 'F':
+                        r.kind[i] = EGG_FULL;
+                        break;
+                    case 'O':
+                        r.kind[i] = NONE;
+                        break;
+                    case '1':
+                        r.kind[i] = EGG_1;
+                        break;
+                    case '2':
+                        r.kind[i] = EGG_2;
+                        break;
+                    case '3':
+                        r.kind[i] = EGG_3;
+                        break;
+                    case 'B':
+                        r.kind[i] = BALL_TILE;
+                        break;
+                    default:
+                        break;
                     }
                 }
             }
@@ -279,7 +313,8 @@ int main() {
     const size_t cells = static_cast<size_t>(r.w * r.h);
     r.exit = (ey - r.y0) * r.w + ex - r.x0;
     std::vector<uint8_t> tracked(cells, 0);
-    for (size_t i = 0; i < cells; ++i) tracked[i] = is_hole(r.kind[i]);
+    for (size_t i = 0; i < cells; ++i)
+        tracked[i] = is_hole(r.kind[i]);
     World& w = s.base;
     w.room = &r;
     w.kind = r.kind;
@@ -293,7 +328,8 @@ int main() {
             const int x = cell % r.w, y = cell / r.w;
             const int plus[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
             for (const auto& p : plus) {
-                if (w.inside(x + p[0], y + p[1])) tracked[static_cast<size_t>((y + p[1]) * r.w + x + p[0])] = 1;
+                if (w.inside(x + p[0], y + p[1]))
+                    tracked[static_cast<size_t>((y + p[1]) * r.w + x + p[0])] = 1;
             }
         }
     }
@@ -303,7 +339,8 @@ int main() {
     // Cells from which pushes could bring a push egg to a hole, other entities aside and every
     // hole counted as a possible floor (it may fill up): walls alone decide.
     r.push_ok.assign(cells, 0);
-    for (size_t i = 0; i < cells; ++i) r.push_ok[i] = is_hole(r.kind[i]);
+    for (size_t i = 0; i < cells; ++i)
+        r.push_ok[i] = is_hole(r.kind[i]);
     for (bool grew = true; grew;) {
         grew = false;
         for (int c = 0; c < static_cast<int>(cells); ++c) {
@@ -335,10 +372,12 @@ int main() {
         const World now = s.load(k);
         const std::vector<int> a = s.area(now, now.player, seen);
         std::vector<uint8_t> in_area(cells, 0);
-        for (const int c : a) in_area[static_cast<size_t>(c)] = 1;
+        for (const int c : a)
+            in_area[static_cast<size_t>(c)] = 1;
         for (const int c : a) {
             for (int d = 0; d < 8; ++d) {
-                const int tx = c % r.w + DIRS[static_cast<size_t>(d)][0], ty = c / r.w + DIRS[static_cast<size_t>(d)][1];
+                const int tx = c % r.w + DIRS[static_cast<size_t>(d)][0],
+                          ty = c / r.w + DIRS[static_cast<size_t>(d)][1];
                 if (!now.inside(tx, ty)) continue;
                 const int t = ty * r.w + tx;
                 if (in_area[static_cast<size_t>(t)] || now.at[static_cast<size_t>(t)] < 0) continue;
@@ -355,7 +394,8 @@ int main() {
 
     const size_t n = s.states.size();
     std::vector<uint8_t> alive(n, 0);
-    for (size_t i = 0; i < n; ++i) alive[i] = s.verdict[i] == 2;
+    for (size_t i = 0; i < n; ++i)
+        alive[i] = s.verdict[i] == 2;
     for (bool grew = true; grew;) {
         grew = false;
         for (size_t i = n; i-- > 0;) {
@@ -387,15 +427,17 @@ int main() {
     }
     std::stable_sort(traps.begin(), traps.end(),
                      [](const auto& a, const auto& b) { return a.size() < b.size(); });
-    std::printf("%zu states%s, %zu finished, %zu dead (%zu known dead without search), %zu ways in\n",
-                n, truncated ? " (search cut at the limit)" : "", finished, dead, pruned, traps.size());
+    std::printf(
+        "%zu states%s, %zu finished, %zu dead (%zu known dead without search), %zu ways in\n", n,
+        truncated ? " (search cut at the limit)" : "", finished, dead, pruned, traps.size());
     for (size_t i = 0; i < traps.size() && i < 3; ++i) {
         if (traps[i].empty()) {
             std::printf("    the room cannot be finished from its start\n");
             continue;
         }
         std::string path;
-        for (const int mv : traps[i]) path += (path.empty() ? "" : "; ") + s.describe(mv);
+        for (const int mv : traps[i])
+            path += (path.empty() ? "" : "; ") + s.describe(mv);
         std::printf("    after %zu moves: %s\n", traps[i].size(), path.c_str());
     }
 
@@ -435,8 +477,9 @@ int main() {
             now.move(-1, step[0], step[1]);
             check(now);
         }
-        std::printf("    the solution passes %zu states; %zu single moves from them lose the run%s%s\n",
-                    passed, losing, first.empty() ? "" : ", first: ", first.c_str());
+        std::printf(
+            "    the solution passes %zu states; %zu single moves from them lose the run%s%s\n",
+            passed, losing, first.empty() ? "" : ", first: ", first.c_str());
     }
     return 0;
 }
