@@ -188,20 +188,18 @@ struct LevelTrap {
 };
 
 const LevelTrap LEVEL_TRAPS[] = {
-    // With the gate filled, a fifth lawn egg pushed through it into the corridor, which a plain
-    // egg blocks: lost as the egg enters the corridor.
-    {"fifth lawn egg through the gate", 237, "DDRRRRUULURRRRRRRR", 13, LostTrap::JAMMED},
-    // Four lawn eggs into the moat before the gate is filled: three are left for it.
-    {"fourth lawn egg into the moat", 168, "LLLLLLDDDLLLRR3LLLDR3DLLRRR39LLLLL", 33,
-     LostTrap::UNREACHABLE},
-    // Two comb eggs into the corner pit: three are left for the gate.
-    {"two comb eggs in the corner pit", 421,
-     "R3DDDDDDDDDD1LLL7DDUUUUUUUUUUUUURRRR3DDDDDDDD1LLL7DDDD", 53, LostTrap::UNREACHABLE},
-    // After the first hard egg, the ball pushed diagonally into a side hole.
-    {"stepping stones' ball into a side hole", 718, "LLL17", 4, LostTrap::NO_BALL},
-    // An island egg rolled over the bridge and along the corridor. NOTE: it is lost as soon as
-    // it passes the chambers, but the check proves it only on the last cell before the corner.
-    {"island egg over the bridge", 903, "U7LLLLLLL79D1RRRRRRRRRRRRRR", 25, LostTrap::JAMMED},
+    // Two lawn eggs into the moat before the gate is filled: three are left for it (one wasted
+    // egg is spare).
+    {"second lawn egg into the moat", 168, "LLLLLLDDDLLLRRRDLLL", 18, LostTrap::UNREACHABLE},
+    // The lane's egg into the gate, then three feeder eggs pushed west and down the walkway
+    // into the corner pit: two are left for the three the gate still needs.
+    {"three comb eggs in the corner pit", 416,
+     "RDRDDDDDDDDDDDDULLLLRRRRUUUUUUUUUUUULLLLDLDDDDDDDDDDDDURRRRRUULLLLRRRRUUUUUUUUUULLLLDLDDDD"
+     "DDDDDDDDUUURRRRRUULLLLRRRRUUUUUUUULLLLDLDDDDDDDDDDDD",
+     141, LostTrap::UNREACHABLE},
+    // After the first hard egg, the steps that used to push the ball off its row: the cells
+    // beside the row are walls, so nothing moves and the run is never lost.
+    {"stepping stones' ball stays on its row", 750, "LL71LLLL", 8, LostTrap::NONE},
 };
 
 class LostRunLevelTrap : public ::testing::TestWithParam<LevelTrap> {};

@@ -15,12 +15,22 @@ Inside a room nothing may leave it: a step that would put the player or an entit
 rectangle (other than at the exit) is left out, which can only hide a dead state reached
 through another room, never invent one.
 
+With --fast the same search runs in room_search.cpp (compiled on first use with the system's
+C++ compiler into the directory given by --build, by default a cache under /tmp): the same rules
+and the same state, plus two verdicts known without searching on (a push egg where no push can
+bring it to a hole, a hard egg with no ball left). The rooms with many push eggs need it.
+
 Usage: /usr/bin/python3 tools/level/dead_states.py [ROOM ...] [--limit N]
+       [--fast [--build DIR] [--check]]
 """
 
 import argparse
 import collections
+import os
+import re
+import subprocess
 import sys
+import tempfile
 
 import level_format as lf
 import rules
@@ -34,12 +44,13 @@ ROOMS = {
     "first pit": ((17, 30, 17, 39), "# The first push egg", (17, 39), (17, 31)),
     "counting gate": ((17, 31, 32, 31), "# Four push eggs", (17, 31), (32, 31)),
     "chain lane": ((46, 19, 49, 32), "# The chain lane", (46, 32), (49, 21)),
-    "floating lawn": ((56, 20, 77, 29), "# The floating lawn", (66, 21), (77, 26)),
+    "floating lawn": ((56, 20, 77, 29), "# The floating lawn", (60, 22), (77, 26)),
     "desert's door": ((77, 26, 86, 26), "# The desert's door", (77, 26), (86, 26)),
-    "dune channels": ((88, 28, 104, 31), "# The desert and its dune channels", (88, 28),
+    "dune channels": ((88, 28, 104, 31), "# The desert and its dune channels", (90, 28),
                       (104, 28)),
     "comb": ((105, 30, 116, 49), "# The comb", (110, 31), (116, 49)),
     "stepping stones": ((100, 70, 116, 75), "# The stepping stones", (115, 70), (100, 73)),
+    "alley": ((80, 49, 96, 60), "# The alley", (90, 60), (80, 50)),
     "island": ((55, 54, 84, 61), "# The second alley", (80, 57), (55, 58)),
 }
 
@@ -188,36 +199,132 @@ def search(room, limit):
     return len(previous), len(finished), dead, traps, truncated
 
 
+ROOM_CHARS = {rules.NONE: "O", rules.EGG_1: "1", rules.EGG_2: "2", rules.EGG_3: "3",
+              rules.BALL_TILE: "B", rules.EGG_FULL: "F"}
+ENTITY_CHAR = {rules.EGG: "e", rules.PUSH_EGG: "p", rules.HARD_EGG: "h", rules.BALL: "b"}
+
+
+def export(room, limit, steps=""):
+    """The room as room_search.cpp reads it, with the solution's steps in it."""
+    x0, y0, x1, y1 = room.rect
+    w = room.world
+    lines = [f"room {x0} {y0} {x1 - x0 + 1} {y1 - y0 + 1}"]
+    for y in range(y0, y1 + 1):
+        row = ""
+        for x in range(x0, x1 + 1):
+            i = y * SIZE + x
+            row += "#" if w.wall[i] else ROOM_CHARS.get(w.kind[i], ".")
+        lines.append(row)
+    lines += [f"entity {ENTITY_CHAR[k]} {x} {y}" for k, x, y in room.entity_list]
+    lines += [f"player {w.player[0]} {w.player[1]}", f"exit {room.exit[0]} {room.exit[1]}",
+              f"limit {limit}"]
+    if steps:
+        lines.append(f"steps {steps}")
+    return "\n".join(lines) + "\n"
+
+
+def fast_engine(build):
+    """The compiled search, built again when its source is newer."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "room_search.cpp")
+    os.makedirs(build, exist_ok=True)
+    binary = os.path.join(build, "room_search")
+    if not os.path.exists(binary) or os.path.getmtime(binary) < os.path.getmtime(source):
+        subprocess.run(["c++", "-std=c++20", "-O2", "-Wall", "-Wextra", "-Werror", "-o", binary,
+                        source], check=True)
+    return binary
+
+
+FIGURES = re.compile(r"(\d+) states( \(search cut at the limit\))?, (\d+) finished, (\d+) dead "
+                     r"\((\d+) known dead without search\), (\d+) ways in")
+SOLUTION_LINE = re.compile(r"the solution passes (\d+) states; (\d+) single moves")
+
+
+def fast_search(binary, room, limit, steps=""):
+    """Runs room_search.cpp on the room; returns its report and its figures as a dict."""
+    result = subprocess.run([binary], input=export(room, limit, steps), text=True,
+                            capture_output=True, check=True)
+    match = FIGURES.search(result.stdout)
+    names = ("states", "cut", "finished", "dead", "known_dead", "ways_in")
+    figures = {n: (int(v) if v and v.isdigit() else bool(v)) for n, v in zip(names, match.groups())}
+    traps = re.findall(r"after (\d+) moves", result.stdout)
+    figures["shortest"] = int(traps[0]) if traps else None
+    solution = SOLUTION_LINE.search(result.stdout)
+    if solution:
+        figures["passed"], figures["losing"] = int(solution[1]), int(solution[2])
+    return result.stdout, figures
+
+
 def world_at(section):
     """The world after replaying the committed solution up to the given section heading."""
+    return world_and_steps(section)[0]
+
+
+def world_and_steps(section):
+    """The world at the given section heading of the committed solution, and the section's
+    steps."""
     world = rules.World(*lf.read_images())
+    steps = None
     with open(lf.SOLUTION_TEXT, encoding="utf-8") as f:
         for line in f.read().splitlines():
-            if line.startswith(section):
-                return world
             if line.startswith("#"):
+                if steps is not None and not line.startswith("#>"):
+                    break
+                if line.startswith(section):
+                    steps = ""
                 continue
-            for char in rules.parse_steps(line):
-                world.step(char)
-    raise SystemExit(f"no section {section!r} in the solution")
+            if steps is None:
+                for char in rules.parse_steps(line):
+                    world.step(char)
+            else:
+                steps += "".join(rules.parse_steps(line))
+    if steps is None:
+        raise SystemExit(f"no section {section!r} in the solution")
+    return world, steps
+
+
+def steps_from(world, steps, entry):
+    """The steps that follow the player's first arrival on the room's entry cell."""
+    probe = world.copy()
+    for at, char in enumerate(steps):
+        if probe.player == entry:
+            return steps[at:]
+        probe.step(char)
+    return ""
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("rooms", nargs="*", default=list(ROOMS))
     parser.add_argument("--limit", type=int, default=300000)
+    parser.add_argument("--fast", action="store_true", help="search in room_search.cpp")
+    parser.add_argument("--build", default=os.path.join(tempfile.gettempdir(), "vorrel-level"))
+    parser.add_argument("--check", action="store_true",
+                        help="with --fast: fail when a search is cut, when the solution does not "
+                             "pass through a room, or when a single move from its play there "
+                             "loses the run")
     args = parser.parse_args()
-    worst = 0
+    failed = []
+    binary = fast_engine(args.build) if args.fast else None
     for name in args.rooms:
         rect, section, entry, exit_cell = ROOMS[name]
-        room = Room(world_at(section), rect, entry, exit_cell)
+        world, steps = world_and_steps(section)
+        steps = steps_from(world, steps, entry)
+        room = Room(world, rect, entry, exit_cell)
+        if binary:
+            report, figures = fast_search(binary, room, args.limit, steps)
+            print(f"{name}: {report}", end="")
+            if figures["cut"] or figures.get("losing", 1) > 0:
+                failed.append(name)
+            continue
         states, finished, dead, traps, truncated = search(room, args.limit)
         more = " (search cut at the limit)" if truncated else ""
         print(f"{name}: {states} states{more}, {finished} finished, {len(dead)} dead, "
               f"{len(traps)} ways in")
         for path in traps[:3]:
             print(f"    after {len(path)} moves: {path[-1]}")
-        worst = max(worst, len(dead))
+    if args.check and failed:
+        print(f"rooms that fail the check: {', '.join(failed)}", file=sys.stderr)
+        return 1
     return 0
 
 

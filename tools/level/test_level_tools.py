@@ -216,6 +216,35 @@ class DeadStates(unittest.TestCase):
         self.assertEqual(len(shortest), 1, "one wrong push is enough")
         self.assertRegex(shortest[0], r"step [1379UD]")
 
+    def test_the_compiled_search_agrees_with_this_one(self):
+        # (room, exit, steps of a solution): a corridor, the corner trap, four eggs filling a
+        # gate before the exit, a ball that must smash a hard egg and can be pushed away from it
+        rooms = [
+            (["@.p.O"], (13, 10), "RR"),
+            (["....", "@p.O", "...."], (13, 10), "RR"),
+            (["@pppp.O.."], (18, 10), "RRRRRRRR"),
+            ([".....", "@b.h.", "....."], (14, 11), "RRR"),
+        ]
+        binary = dead_states.fast_engine(os.path.join(tempfile.gettempdir(), "vorrel-level-test"))
+        for rows, exit_cell, steps in rooms:
+            with self.subTest(rows=rows):
+                states, finished, dead, traps, _ = self.search(rows, exit_cell)
+                world = world_of(rows)
+                x1 = 10 + max(len(r) for r in rows) - 1
+                room = dead_states.Room(world, (10, 10, x1, 10 + len(rows) - 1), world.player,
+                                        exit_cell)
+                _, fast = dead_states.fast_search(binary, room, 10000, steps)
+                self.assertFalse(fast["cut"])
+                self.assertEqual(fast["finished"], finished)
+                self.assertEqual(fast["dead"] > 0, len(dead) > 0)
+                self.assertEqual(fast["shortest"], len(traps[0]) if traps else None)
+                if fast["known_dead"] == 0:
+                    self.assertEqual((fast["states"], fast["dead"]), (states, len(dead)))
+                # From the solution's own states a wrong single move loses the run exactly
+                # where a trap is one move from the start.
+                self.assertGreater(fast["passed"], 1)
+                self.assertEqual(fast["losing"] > 0, bool(traps) and len(traps[0]) == 1)
+
 
 if __name__ == "__main__":
     unittest.main()
