@@ -37,11 +37,6 @@ namespace {
 // A save larger than this is not one of ours (a full history of 100,000 steps stays far below).
 constexpr off_t MAX_SAVE_BYTES = 64 << 20;
 
-// The log is folded into a new snapshot after this many records or bytes of records, so loading
-// stays quick and the file stays near the run's own size.
-constexpr uint32_t RECORDS_PER_COMPACTION = 1000;
-constexpr size_t LOG_BYTES_PER_COMPACTION = 512 << 10;
-
 enum class Request : uint8_t {
     SNAPSHOT, // `run` is the whole run: write it as a new save, the log empty
     RECORD,   // `change` is what changed since the request before: append it to the log
@@ -220,8 +215,8 @@ bool carry_out(SaveWriter& w, std::vector<WriteRequest>& requests) {
             ok = append(w, records, record_count) && ok;
             records.clear();
             record_count = 0;
-            const bool full =
-                w.records >= RECORDS_PER_COMPACTION || w.log_bytes >= LOG_BYTES_PER_COMPACTION;
+            const bool full = w.records >= SAVE_RECORDS_PER_COMPACTION ||
+                              w.log_bytes >= SAVE_LOG_BYTES_PER_COMPACTION;
             if (w.file >= 0 && (full || (r.kind == Request::COMPACT && w.records > 0)))
                 ok = compact(w, bytes) && ok;
         }

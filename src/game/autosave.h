@@ -3,10 +3,10 @@
 // offered for continuing at start-up, cleared when the run is finished.
 //
 // The main thread hands the writer thread what changed (run_change.h); the writer appends it to
-// run.sav as a record of the log (save_file.h) and flushes it to disk. Every 1,000 records, past
-// 512 kB of log, and when the program ends, the writer folds the log into a new snapshot: a new
-// file, run.sav.tmp, flushed to disk, renamed over run.sav, and the folder flushed. So a crash or
-// a power cut leaves the old save or the new one, and at worst a torn last record, which the
+// run.sav as a record of the log (save_file.h) and flushes it to disk. Every so many records or
+// bytes of log (below), and when the program ends, the writer folds the log into a new snapshot: a
+// new file, run.sav.tmp, flushed to disk, renamed over run.sav, and the folder flushed. So a crash
+// or a power cut leaves the old save or the new one, and at worst a torn last record, which the
 // loader drops. The flushes take milliseconds on a disk, which the frame never waits for.
 #pragma once
 
@@ -16,6 +16,11 @@
 constexpr const char* SAVE_PATH = "run.sav";
 constexpr const char* SAVE_TEMP_PATH = "run.sav.tmp";
 constexpr const char* SAVE_BAD_PATH = "run.sav.bad";
+
+// The log is folded into a new snapshot after this many records or bytes of records, so loading
+// stays quick and the file stays near the run's own size.
+constexpr uint32_t SAVE_RECORDS_PER_COMPACTION = 1000;
+constexpr size_t SAVE_LOG_BYTES_PER_COMPACTION = 512 << 10;
 
 // Looks at the folder and run.sav once, in the first frame of the program (g then holds the
 // freshly built level the save is checked against): a folder that cannot be written turns

@@ -589,7 +589,11 @@ void get_log(Reader& r, const GameMemory& level, SavedRun& run, SaveLogInfo& log
             const uint32_t size = get_u32(r);
             const uint32_t crc = get_u32(r);
             record_size = SAVE_RECORD_HEADER_SIZE + size;
-            if (size > r.left) {
+            if (size == 0) {
+                // What a power cut can leave: the file grown, its new bytes never written.
+                why = "zeros where a record should be";
+                record_size = left + 1;
+            } else if (size > r.left) {
                 why = "a record torn inside its payload";
             } else if (crc_of(r.at, size) != crc) {
                 why = "a record's checksum does not match";
