@@ -191,18 +191,19 @@ bool remove_durably(SaveWriter& w) {
 
 // Carries out requests in order. Records in a row go out in one write and one flush. After a
 // failure the log has a gap, so records are dropped until the next snapshot.
-bool carry_out(SaveWriter& w, std::vector<WriteRequest>& requests) {
+bool carry_out(SaveWriter& w, std::vector<WriteRequest>& requests, int& error) {
     std::pmr::vector<uint8_t> bytes{std::pmr::new_delete_resource()};
     std::pmr::vector<uint8_t> records{std::pmr::new_delete_resource()};
     uint32_t record_count = 0;
     bool ok = true;
     for (size_t i = 0; i < requests.size(); ++i) {
         WriteRequest& r = requests[i];
+        bool done = true;
         if (r.kind == Request::SNAPSHOT) {
             w.run = std::move(r.run);
-            ok = compact(w, bytes) && ok;
+            done = compact(w, bytes);
         } else if (r.kind == Request::REMOVE) {
-            ok = remove_durably(w) && ok;
+            done = remove_durably(w);
         } else if (w.file >= 0) {
             if (r.kind == Request::RECORD) {
                 save_append_record(*r.change, records);
@@ -212,15 +213,19 @@ bool carry_out(SaveWriter& w, std::vector<WriteRequest>& requests) {
             const bool batch_ends =
                 i + 1 == requests.size() || requests[i + 1].kind != Request::RECORD;
             if (!batch_ends) continue;
-            ok = append(w, records, record_count) && ok;
+            done = append(w, records, record_count);
             records.clear();
             record_count = 0;
             const bool full = w.records >= SAVE_RECORDS_PER_COMPACTION ||
                               w.log_bytes >= SAVE_LOG_BYTES_PER_COMPACTION;
-            if (w.file >= 0 && (full || (r.kind == Request::COMPACT && w.records > 0)))
-                ok = compact(w, bytes) && ok;
+            if (done && (full || (r.kind == Request::COMPACT && w.records > 0)))
+                done = compact(w, bytes);
         }
-        if (!ok) close_file(w);
+        if (!done) {
+            if (ok) error = errno;
+            close_file(w);
+            ok = false;
+        }
     }
     return ok;
 }
@@ -235,8 +240,8 @@ void writer_loop() {
         requests.swap(w.queue);
         w.busy = true;
         held.unlock();
-        const bool ok = carry_out(w, requests);
-        const int error = errno;
+        int error = 0;
+        const bool ok = carry_out(w, requests, error);
         requests.clear();
         held.lock();
         w.busy = false;
