@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The cost of autosaving one step: on the game's thread (encoding the run and handing it to the
-// writer), and on the writer thread (the new file flushed, renamed and the folder flushed), for a
-// fresh run, the committed solution's history (1,180 steps, one egg left), and a history of
-// 100,000 steps.
+// The cost of autosaving one step: on the game's thread (finding what changed and handing it to
+// the writer as a record of the log), and on the writer thread (the record appended and flushed to
+// disk), for a fresh run, the committed solution's history (1,180 steps, one egg left), and a
+// history of 100,000 steps; and what a snapshot costs (the first save of a run, and the writer's
+// compaction of the log every 1,000 records).
 //   build/test/bench/bench_save
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 #include "autosave.h"
@@ -110,16 +112,43 @@ void BM_SaveEncode(benchmark::State& state) {
     report(state, bytes.size());
 }
 
-// The game's thread at the end of a frame that took a step: encoding, and handing the bytes to
-// the writer thread (which writes them meanwhile).
+// One frame's change to the run: a step off the start on even calls, its undo on odd ones, so
+// the history keeps its length however many iterations run (the step drops the undone entry).
+void change_the_run(size_t call) {
+    static const SolutionStep off = step_off_the_start();
+    if (call % 2 == 0) {
+        request(off);
+    } else {
+        history_undo();
+    }
+    autosave_note_change();
+}
+
+// A run of `steps` steps of history saved once, so the next save is a record of the log.
+void start_saving(GameMemory& record, size_t steps) {
+    run_with_history(record, steps);
+    g->autosave.checked = true;
+    g->autosave.enabled = true;
+    autosave_note_change();
+    autosave_frame_end();
+    autosave_wait();
+}
+
+double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The game's thread at the end of a frame that took a step or an undo: the step itself, finding
+// what changed and handing the record to the writer thread (which writes it meanwhile).
 void BM_SaveStepOnGameThread(benchmark::State& state) {
     Folder folder;
     GameMemory record{};
-    run_with_history(record, static_cast<size_t>(state.range(0)));
-    g->autosave.checked = true;
-    g->autosave.enabled = true;
+    start_saving(record, static_cast<size_t>(state.range(0)));
+    size_t call = 0;
     for (auto _ : state) {
-        autosave_note_change();
+        change_the_run(call++);
         autosave_frame_end();
     }
     autosave_shutdown();
@@ -128,7 +157,61 @@ void BM_SaveStepOnGameThread(benchmark::State& state) {
     report(state, bytes.size());
 }
 
-// The writer thread: one save put on disk so that a power cut leaves the old or the new one.
+// The same without the save: the step or undo alone, to take off the figure above.
+void BM_StepWithoutSave(benchmark::State& state) {
+    GameMemory record{};
+    run_with_history(record, static_cast<size_t>(state.range(0)));
+    size_t call = 0;
+    for (auto _ : state)
+        change_the_run(call++);
+    report(state, 0);
+}
+
+// Both threads, one step at a time, waiting for the writer to put each record on disk: the time
+// is the durable append's wall time (fdatasync-bound), the CPU time both threads'; the counters
+// split it into the game thread's and the writer's share per step.
+void BM_SaveStepBothThreads(benchmark::State& state) {
+    Folder folder;
+    GameMemory record{};
+    start_saving(record, static_cast<size_t>(state.range(0)));
+    size_t call = 0;
+    double game_cpu = 0.0;
+    for (auto _ : state) {
+        const double from = thread_cpu_seconds();
+        change_the_run(call++);
+        autosave_frame_end();
+        game_cpu += thread_cpu_seconds() - from;
+        autosave_wait();
+    }
+    autosave_shutdown();
+    state.counters["game_thread_cpu_us"] =
+        benchmark::Counter(game_cpu * 1e6, benchmark::Counter::kAvgIterations);
+    std::pmr::vector<uint8_t> bytes;
+    save_encode(bytes);
+    report(state, bytes.size());
+}
+
+// The first save of a run (a new run, a continued one, or after a reload of the module): the
+// game's thread copies the whole run for the writer and for telling later changes.
+void BM_SaveFirstSnapshotOnGameThread(benchmark::State& state) {
+    Folder folder;
+    GameMemory record{};
+    start_saving(record, static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        autosave_new_run(); // forgets the saved copy: the next save is a snapshot
+        autosave_note_change();
+        autosave_frame_end();
+        state.PauseTiming();
+        autosave_wait();
+        state.ResumeTiming();
+    }
+    autosave_shutdown();
+    std::pmr::vector<uint8_t> bytes;
+    save_encode(bytes);
+    report(state, bytes.size());
+}
+
+// The writer thread: one snapshot put on disk so that a power cut leaves the old or the new one.
 void BM_SaveWriteToDisk(benchmark::State& state) {
     Folder folder;
     GameMemory record{};
@@ -149,7 +232,28 @@ BENCHMARK(BM_SaveStepOnGameThread)
     ->Arg(SOLUTION_STEPS)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveWriteToDisk)->Arg(0)->Arg(SOLUTION_STEPS)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepWithoutSave)
+    ->Arg(0)
+    ->Arg(SOLUTION_STEPS)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveStepBothThreads)
+    ->Arg(0)
+    ->Arg(SOLUTION_STEPS)
+    ->Arg(100000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveFirstSnapshotOnGameThread)
+    ->Arg(0)
+    ->Arg(SOLUTION_STEPS)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+// The writer's snapshot: what a compaction writes every 1,000 records.
+BENCHMARK(BM_SaveWriteToDisk)
+    ->Arg(0)
+    ->Arg(SOLUTION_STEPS)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

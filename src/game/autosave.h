@@ -2,11 +2,12 @@
 // autosave.h - keeping the run in run.sav in the working directory: saved after every change,
 // offered for continuing at start-up, cleared when the run is finished.
 //
-// A save is encoded on the main thread (save_file.h) and written by a writer thread: a new file,
-// run.sav.tmp, flushed to disk, renamed over run.sav, and the folder flushed, so a crash or a
-// power cut leaves the old save or the new one, never a torn one. The flushes take milliseconds
-// on a disk, which the frame never waits for. Requests that arrive while one is being written
-// replace each other: only the newest run matters.
+// The main thread hands the writer thread what changed (run_change.h); the writer appends it to
+// run.sav as a record of the log (save_file.h) and flushes it to disk. Every so many records or
+// bytes of log (below), and when the program ends, the writer folds the log into a new snapshot: a
+// new file, run.sav.tmp, flushed to disk, renamed over run.sav, and the folder flushed. So a crash
+// or a power cut leaves the old save or the new one, and at worst a torn last record, which the
+// loader drops. The flushes take milliseconds on a disk, which the frame never waits for.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,11 @@
 constexpr const char* SAVE_PATH = "run.sav";
 constexpr const char* SAVE_TEMP_PATH = "run.sav.tmp";
 constexpr const char* SAVE_BAD_PATH = "run.sav.bad";
+
+// The log is folded into a new snapshot after this many records or bytes of records, so loading
+// stays quick and the file stays near the run's own size.
+constexpr uint32_t SAVE_RECORDS_PER_COMPACTION = 1000;
+constexpr size_t SAVE_LOG_BYTES_PER_COMPACTION = 512 << 10;
 
 // Looks at the folder and run.sav once, in the first frame of the program (g then holds the
 // freshly built level the save is checked against): a folder that cannot be written turns
@@ -49,5 +55,13 @@ void draw_saved_run_panel();
 // over the old one, the folder flushed. False when any of it fails.
 bool autosave_write_file(const uint8_t* bytes, size_t size);
 
-// Saves the run once more (the program is ending) and waits until every save is on disk.
+// Saves the run once more (the program is ending), folds the log into a new snapshot and waits
+// until every save is on disk.
 void autosave_shutdown();
+
+// Waits until every save handed to the writer is on disk.
+void autosave_wait();
+
+// Waits until every save handed to the writer is on disk and ends the writer thread (it starts
+// again with the next save): before a host unloads the module's code.
+void autosave_drain();

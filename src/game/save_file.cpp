@@ -17,6 +17,16 @@
 //              u32 tile change count, then per change: cell (u16), kind, height, feature (u8);
 //              u32 entity change count, then per change: index (u16), kind (u8), x, y (i32);
 //              cursor (u32); the random source at the run's start (as above)
+//
+// Log record payload (version 2), in this order:
+//   history    entries kept (u32), u32 entry count and the entries that follow them (as above),
+//              u32 tile change count and their changes, u32 entity change count and their
+//              changes (as above: the new entries' slices), cursor (u32)
+//   tiles      u32 count, then per tile that differs: cell (u16), kind, height, feature (u8)
+//   entities   u32 count, then per entity that differs: index (u16), kind (u8), x, y (i32)
+//   player     kind (u8), x (i32), y (i32); facing (u8)
+//   counters   eggs_destroyed, steps (i32 each), move_timer's bits (u32), screen (u8)
+//   random     u8: 1 when the random source follows (as above), 0 when it did not change
 // The decoder never reads a byte it has not checked is there, never trusts a count before it has
 // checked the bytes for it remain, and refuses any value the game could not have produced.
 #include "save_file.h"
@@ -153,7 +163,8 @@ struct RandomWords {
 
 // Slot 0 serves the random source, slot 1 the history's state at the run's start.
 const std::vector<uint64_t>& random_words(const std::mt19937_64& random, int slot) {
-    static RandomWords cache[2];
+    // Per thread: the writer thread encodes its own copy of the run.
+    thread_local RandomWords cache[2];
     RandomWords& c = cache[slot];
     if (!c.words.empty() && c.engine == random) return c.words;
     std::ostringstream text;
@@ -272,9 +283,10 @@ const char* get_counters(Reader& r, const GameMemory& level, SavedRun& out) {
     return nullptr;
 }
 
-void put_history(Writer& w, const History& h, const std::vector<uint64_t>& random_at_start) {
-    put_u32(w, static_cast<uint32_t>(h.entries.size()));
-    for (const HistoryEntry& e : h.entries) {
+void put_entries(Writer& w, const HistoryEntry* entries, size_t count) {
+    put_u32(w, static_cast<uint32_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+        const HistoryEntry& e = entries[i];
         put_u8(w, static_cast<uint8_t>(e.kind));
         put_u8(w, static_cast<uint8_t>(e.facing_before));
         put_u8(w, static_cast<uint8_t>(e.facing_after));
@@ -287,18 +299,31 @@ void put_history(Writer& w, const History& h, const std::vector<uint64_t>& rando
         put_u32(w, e.tiles_end);
         put_u32(w, e.entities_end);
     }
-    put_u32(w, static_cast<uint32_t>(h.tile_changes.size()));
-    for (const TileChange& c : h.tile_changes) {
-        put_u16(w, c.cell);
-        put_u8(w, static_cast<uint8_t>(c.before.kind));
-        put_u8(w, static_cast<uint8_t>(c.before.height));
-        put_u8(w, static_cast<uint8_t>(c.before.feature));
+}
+
+void put_tile(Writer& w, uint16_t cell, const Tile& t) {
+    put_u16(w, cell);
+    put_u8(w, static_cast<uint8_t>(t.kind));
+    put_u8(w, static_cast<uint8_t>(t.height));
+    put_u8(w, static_cast<uint8_t>(t.feature));
+}
+
+void put_changes(Writer& w, const TileChange* tiles, size_t tile_count,
+                 const EntityChange* entities, size_t entity_count) {
+    put_u32(w, static_cast<uint32_t>(tile_count));
+    for (size_t i = 0; i < tile_count; ++i)
+        put_tile(w, tiles[i].cell, tiles[i].before);
+    put_u32(w, static_cast<uint32_t>(entity_count));
+    for (size_t i = 0; i < entity_count; ++i) {
+        put_u16(w, entities[i].index);
+        put_entity(w, entities[i].before);
     }
-    put_u32(w, static_cast<uint32_t>(h.entity_changes.size()));
-    for (const EntityChange& c : h.entity_changes) {
-        put_u16(w, c.index);
-        put_entity(w, c.before);
-    }
+}
+
+void put_history(Writer& w, const History& h, const std::vector<uint64_t>& random_at_start) {
+    put_entries(w, h.entries.data(), h.entries.size());
+    put_changes(w, h.tile_changes.data(), h.tile_changes.size(), h.entity_changes.data(),
+                h.entity_changes.size());
     put_u32(w, h.cursor);
     put_random(w, random_at_start);
 }
@@ -342,12 +367,14 @@ const char* get_history_entry(Reader& r, const SavedRun& run, HistoryEntry& e, u
     return nullptr;
 }
 
-const char* get_history_changes(Reader& r, const GameMemory& level, History& h) {
+const char* get_history_changes(Reader& r, const GameMemory& level,
+                                std::pmr::vector<TileChange>& tile_changes,
+                                std::pmr::vector<EntityChange>& entity_changes) {
     const uint32_t tile_count = get_u32(r);
     if (r.failed || !has(r, size_t{tile_count} * TILE_CHANGE_BYTES))
         return "the file ends inside the history";
-    h.tile_changes.resize(tile_count);
-    for (TileChange& c : h.tile_changes) {
+    tile_changes.resize(tile_count);
+    for (TileChange& c : tile_changes) {
         c.cell = get_u16(r);
         if (c.cell >= level.tiles.size()) return "a history tile off the grid";
         if (const char* why = get_tile(r, level, c.cell, c.before)) return why;
@@ -355,8 +382,8 @@ const char* get_history_changes(Reader& r, const GameMemory& level, History& h) 
     const uint32_t entity_count = get_u32(r);
     if (r.failed || !has(r, size_t{entity_count} * ENTITY_CHANGE_BYTES))
         return "the file ends inside the history";
-    h.entity_changes.resize(entity_count);
-    for (EntityChange& c : h.entity_changes) {
+    entity_changes.resize(entity_count);
+    for (EntityChange& c : entity_changes) {
         c.index = get_u16(r);
         if (c.index >= level.entities.size()) return "a history entity that is not the level's";
         if (const char* why = get_entity(r, level, c.index, c.before)) return why;
@@ -377,7 +404,8 @@ const char* get_history(Reader& r, const GameMemory& level, SavedRun& run) {
         tiles_end = e.tiles_end;
         entities_end = e.entities_end;
     }
-    if (const char* why = get_history_changes(r, level, h)) return why;
+    if (const char* why = get_history_changes(r, level, h.tile_changes, h.entity_changes))
+        return why;
     if (tiles_end != h.tile_changes.size() || entities_end != h.entity_changes.size())
         return "the history's changes do not add up";
     h.cursor = get_u32(r);
@@ -404,16 +432,21 @@ const char* get_body(Reader& r, const GameMemory& level, SavedRun& out) {
     return nullptr;
 }
 
-const char* get_header(Reader& r, uint32_t& body_size, uint32_t& body_crc) {
+// The snapshot's header. A version 1 save is the body alone; a version 2 body may be followed by
+// the log.
+const char* get_header(Reader& r, uint32_t& version, uint32_t& body_size, uint32_t& body_crc) {
     if (!has(r, SAVE_HEADER_SIZE)) return "shorter than a header";
     if (std::memcmp(r.at, SAVE_MAGIC, sizeof SAVE_MAGIC) != 0) return "not a save of this game";
     r.at += sizeof SAVE_MAGIC;
     r.left -= sizeof SAVE_MAGIC;
-    if (get_u32(r) != SAVE_VERSION) return "saved by another version of the game";
+    version = get_u32(r);
+    if (version != SAVE_VERSION && version != SAVE_VERSION_WITHOUT_LOG)
+        return "saved by another version of the game";
     if (get_u32(r) != save_level_identity()) return "saved for another level";
     body_size = get_u32(r);
     body_crc = get_u32(r);
-    if (body_size != r.left) return "the body's length does not match the file";
+    if (version == SAVE_VERSION_WITHOUT_LOG ? body_size != r.left : body_size > r.left)
+        return "the body's length does not match the file";
     return nullptr;
 }
 
@@ -425,22 +458,260 @@ uint32_t level_crc() {
     return static_cast<uint32_t>(crc);
 }
 
+// Where an entry's slices of the change arrays begin: where the entry before it ends.
+uint32_t tiles_begin(const History& h, uint32_t entry) {
+    return entry == 0 ? 0 : h.entries[entry - 1].tiles_end;
+}
+uint32_t entities_begin(const History& h, uint32_t entry) {
+    return entry == 0 ? 0 : h.entries[entry - 1].entities_end;
+}
+
+bool destroyed(const Entity& e) {
+    return e.kind == EntityKind::NONE;
+}
+
+// A record's history: the kept entries exist, the new ones continue their slices, and the
+// slices add up to the changes sent with them.
+const char* get_change_history(Reader& r, const GameMemory& level, const SavedRun& run,
+                               RunChange& c) {
+    const History& h = run.history;
+    c.entries_kept = get_u32(r);
+    const uint32_t count = get_u32(r);
+    if (r.failed || !has(r, size_t{count} * HISTORY_ENTRY_BYTES))
+        return "the record ends inside the history";
+    if (c.entries_kept > h.entries.size()) return "the record keeps entries the run does not have";
+    const uint32_t tiles_base = tiles_begin(h, c.entries_kept);
+    const uint32_t entities_base = entities_begin(h, c.entries_kept);
+    c.entries.resize(count);
+    uint32_t tiles_end = tiles_base;
+    uint32_t entities_end = entities_base;
+    for (HistoryEntry& e : c.entries) {
+        if (const char* why = get_history_entry(r, run, e, tiles_end, entities_end)) return why;
+        tiles_end = e.tiles_end;
+        entities_end = e.entities_end;
+    }
+    if (const char* why = get_history_changes(r, level, c.tile_changes, c.entity_changes))
+        return why;
+    if (tiles_end - tiles_base != c.tile_changes.size() ||
+        entities_end - entities_base != c.entity_changes.size())
+        return "the record's history changes do not add up";
+    c.cursor = get_u32(r);
+    if (r.failed) return "the record ends inside the history";
+    if (c.cursor > c.entries_kept + count) return "the record's cursor is past the history's end";
+    return nullptr;
+}
+
+// A record's tiles and entities: on the level, each named once in ascending order, each a value
+// the rules can produce there.
+const char* get_change_world(Reader& r, const GameMemory& level, RunChange& c) {
+    const uint32_t tile_count = get_u32(r);
+    if (r.failed || tile_count > level.tiles.size() ||
+        !has(r, size_t{tile_count} * TILE_CHANGE_BYTES))
+        return "the record ends inside the tiles";
+    c.tiles.resize(tile_count);
+    for (uint32_t i = 0; i < tile_count; ++i) {
+        TileNow& t = c.tiles[i];
+        t.cell = get_u16(r);
+        if (t.cell >= level.tiles.size() || (i > 0 && t.cell <= c.tiles[i - 1].cell))
+            return "a record's tiles are off the grid or out of order";
+        if (const char* why = get_tile(r, level, t.cell, t.tile)) return why;
+    }
+    const uint32_t entity_count = get_u32(r);
+    if (r.failed || entity_count > level.entities.size() ||
+        !has(r, size_t{entity_count} * ENTITY_CHANGE_BYTES))
+        return "the record ends inside the entities";
+    c.entities.resize(entity_count);
+    for (uint32_t i = 0; i < entity_count; ++i) {
+        EntityNow& e = c.entities[i];
+        e.index = get_u16(r);
+        if (e.index >= level.entities.size() || (i > 0 && e.index <= c.entities[i - 1].index))
+            return "a record's entities are not the level's or out of order";
+        if (const char* why = get_entity(r, level, e.index, e.entity)) return why;
+    }
+    return nullptr;
+}
+
+// The destroyed eggs of `run` once the record's entities are in place.
+int32_t eggs_destroyed_after(const GameMemory& level, const SavedRun& run, const RunChange& c) {
+    int32_t count = run.eggs_destroyed;
+    for (const EntityNow& e : c.entities) {
+        if (!is_egg(level.entities[e.index].kind)) continue;
+        count += (destroyed(e.entity) ? 1 : 0) - (destroyed(run.entities[e.index]) ? 1 : 0);
+    }
+    return count;
+}
+
+const char* get_change_rest(Reader& r, const GameMemory& level, const SavedRun& run, RunChange& c) {
+    c.player = Entity{static_cast<EntityKind>(get_u8(r)), {get_i32(r), get_i32(r)}};
+    const uint8_t facing = get_u8(r);
+    c.eggs_destroyed = get_i32(r);
+    c.steps = get_i32(r);
+    const uint32_t timer_bits = get_u32(r);
+    std::memcpy(&c.move_timer, &timer_bits, sizeof timer_bits);
+    const uint8_t screen = get_u8(r);
+    const uint8_t random_flag = get_u8(r);
+    if (r.failed) return "the record ends inside the counters";
+    if (c.player.kind != EntityKind::PLAYER || !on_grid(c.player.pos))
+        return "the record's player is not a player on the grid";
+    if (facing > LAST_DIRECTION) return "an unknown facing";
+    c.facing = static_cast<Direction>(facing);
+    if (c.eggs_destroyed != eggs_destroyed_after(level, run, c))
+        return "the record's destroyed eggs do not add up";
+    if (c.steps < 0) return "a negative step count";
+    if (!(c.move_timer >= 0.0f && c.move_timer <= STEP_INTERVAL))
+        return "the step timer is out of range";
+    if (screen > LAST_SCREEN) return "an unknown screen";
+    c.screen = static_cast<Screen>(screen);
+    if (random_flag > 1) return "an unknown random flag";
+    c.random_changed = random_flag == 1;
+    if (c.random_changed && !get_random(r, c.random))
+        return "the record's random source is unreadable";
+    if (r.left != 0) return "bytes after the record's end";
+    return nullptr;
+}
+
+const char* get_change(Reader& r, const GameMemory& level, const SavedRun& run, RunChange& c) {
+    if (const char* why = get_change_history(r, level, run, c)) return why;
+    if (const char* why = get_change_world(r, level, c)) return why;
+    return get_change_rest(r, level, run, c);
+}
+
+// Applies the log's records in order until the first that is torn, damaged or does not fit.
+void get_log(Reader& r, const GameMemory& level, SavedRun& run, SaveLogInfo& log) {
+    std::pmr::memory_resource* memory = run.tiles.get_allocator().resource();
+    while (r.left > 0) {
+        const size_t left = r.left;
+        const char* why = nullptr;
+        size_t record_size = left + 1; // past the end until the length is known
+        if (left < SAVE_RECORD_HEADER_SIZE) {
+            why = "a record torn inside its header";
+        } else {
+            const uint32_t size = get_u32(r);
+            const uint32_t crc = get_u32(r);
+            record_size = SAVE_RECORD_HEADER_SIZE + size;
+            if (size == 0) {
+                // What a power cut can leave: the file grown, its new bytes never written.
+                why = "zeros where a record should be";
+                record_size = left + 1;
+            } else if (size > r.left) {
+                why = "a record torn inside its payload";
+            } else if (crc_of(r.at, size) != crc) {
+                why = "a record's checksum does not match";
+            } else {
+                Reader payload{r.at, size, false};
+                RunChange change = run_change_empty(memory);
+                why = get_change(payload, level, run, change);
+                if (why == nullptr) {
+                    save_apply_change(run, change);
+                    r.at += size;
+                    r.left -= size;
+                    ++log.records;
+                    continue;
+                }
+            }
+        }
+        log.dropped_bytes = left;
+        log.damaged_inside = record_size < left;
+        log.why = why;
+        return;
+    }
+}
+
+// The run's fields as the snapshot encoder reads them, from the record or from a saved copy.
+struct RunRef {
+    const std::pmr::vector<Tile>& tiles;
+    const Entity& player;
+    Direction facing;
+    const std::pmr::vector<Entity>& entities;
+    int32_t eggs_destroyed;
+    int32_t eggs_total;
+    int32_t steps;
+    float move_timer;
+    Screen screen;
+    const std::mt19937_64& random;
+    const History& history;
+};
+
+void encode_snapshot(const RunRef& run, std::pmr::vector<uint8_t>& out) {
+    const std::vector<uint64_t>& random = random_words(run.random, 0);
+    const std::vector<uint64_t>& random_at_start = random_words(run.history.random_at_start, 1);
+    const History& h = run.history;
+    out.resize(SAVE_HEADER_SIZE + 4 + run.tiles.size() * TILE_BYTES + ENTITY_BYTES + 1 + 4 +
+               run.entities.size() * ENTITY_BYTES + 12 + 4 + 1 + 4 + random.size() * 8 + 4 +
+               h.entries.size() * HISTORY_ENTRY_BYTES + 4 +
+               h.tile_changes.size() * TILE_CHANGE_BYTES + 4 +
+               h.entity_changes.size() * ENTITY_CHANGE_BYTES + 4 + 4 + random_at_start.size() * 8);
+    Writer w{out.data()};
+    std::memcpy(w.at, SAVE_MAGIC, sizeof SAVE_MAGIC);
+    w.at += sizeof SAVE_MAGIC;
+    put_u32(w, SAVE_VERSION);
+    put_u32(w, save_level_identity());
+    put_u32(w, 0); // body length, filled in by save_seal
+    put_u32(w, 0); // body CRC, filled in by save_seal
+
+    put_u32(w, static_cast<uint32_t>(run.tiles.size()));
+    for (const Tile& t : run.tiles) {
+        put_u8(w, static_cast<uint8_t>(t.kind));
+        put_u8(w, static_cast<uint8_t>(t.height));
+        put_u8(w, static_cast<uint8_t>(t.feature));
+    }
+    put_entity(w, run.player);
+    put_u8(w, static_cast<uint8_t>(run.facing));
+    put_u32(w, static_cast<uint32_t>(run.entities.size()));
+    for (const Entity& e : run.entities)
+        put_entity(w, e);
+    put_i32(w, run.eggs_destroyed);
+    put_i32(w, run.eggs_total);
+    put_i32(w, run.steps);
+    uint32_t timer_bits = 0;
+    std::memcpy(&timer_bits, &run.move_timer, sizeof timer_bits);
+    put_u32(w, timer_bits);
+    put_u8(w, static_cast<uint8_t>(run.screen));
+    put_random(w, random);
+    put_history(w, h, random_at_start);
+}
+
+template <typename T> void assign(std::pmr::vector<T>& to, const std::pmr::vector<T>& from) {
+    to.assign(from.begin(), from.end());
+}
+
 } // namespace
 
 SavedRun saved_run_empty() {
+    return saved_run_empty_in(general_allocator());
+}
+
+SavedRun saved_run_empty_in(std::pmr::memory_resource* memory) {
     return SavedRun{
-        .tiles = std::pmr::vector<Tile>(general_allocator()),
+        .tiles = std::pmr::vector<Tile>(memory),
         .player = {},
         .facing = Direction::DOWN,
-        .entities = std::pmr::vector<Entity>(general_allocator()),
+        .entities = std::pmr::vector<Entity>(memory),
         .eggs_destroyed = 0,
         .eggs_total = 0,
         .steps = 0,
         .move_timer = 0.0f,
         .screen = Screen::MAIN_MENU,
         .random = {},
-        .history = history_empty(),
+        .history =
+            History{
+                .entries = std::pmr::vector<HistoryEntry>(memory),
+                .tile_changes = std::pmr::vector<TileChange>(memory),
+                .entity_changes = std::pmr::vector<EntityChange>(memory),
+                .cursor = 0,
+                .random_at_start = std::mt19937_64{},
+            },
     };
+}
+
+RunChange run_change_empty(std::pmr::memory_resource* memory) {
+    RunChange c;
+    c.entries = std::pmr::vector<HistoryEntry>(memory);
+    c.tile_changes = std::pmr::vector<TileChange>(memory);
+    c.entity_changes = std::pmr::vector<EntityChange>(memory);
+    c.tiles = std::pmr::vector<TileNow>(memory);
+    c.entities = std::pmr::vector<EntityNow>(memory);
+    return c;
 }
 
 uint32_t save_level_identity() {
@@ -454,42 +725,18 @@ void save_encode(std::pmr::vector<uint8_t>& out) {
 }
 
 void save_encode_unsealed(std::pmr::vector<uint8_t>& out) {
-    const std::vector<uint64_t>& random = random_words(context().random, 0);
-    const std::vector<uint64_t>& random_at_start = random_words(g->history.random_at_start, 1);
-    const History& h = g->history;
-    out.resize(SAVE_HEADER_SIZE + 4 + g->tiles.size() * TILE_BYTES + ENTITY_BYTES + 1 + 4 +
-               g->entities.size() * ENTITY_BYTES + 12 + 4 + 1 + 4 + random.size() * 8 + 4 +
-               h.entries.size() * HISTORY_ENTRY_BYTES + 4 +
-               h.tile_changes.size() * TILE_CHANGE_BYTES + 4 +
-               h.entity_changes.size() * ENTITY_CHANGE_BYTES + 4 + 4 + random_at_start.size() * 8);
-    Writer w{out.data()};
-    std::memcpy(w.at, SAVE_MAGIC, sizeof SAVE_MAGIC);
-    w.at += sizeof SAVE_MAGIC;
-    put_u32(w, SAVE_VERSION);
-    put_u32(w, save_level_identity());
-    put_u32(w, 0); // body length, filled in below
-    put_u32(w, 0); // body CRC, filled in below
+    encode_snapshot(RunRef{g->tiles, g->player, g->facing, g->entities, g->eggs_destroyed,
+                           g->eggs_total, g->steps, g->move_timer, g->screen, context().random,
+                           g->history},
+                    out);
+}
 
-    put_u32(w, static_cast<uint32_t>(g->tiles.size()));
-    for (const Tile& t : g->tiles) {
-        put_u8(w, static_cast<uint8_t>(t.kind));
-        put_u8(w, static_cast<uint8_t>(t.height));
-        put_u8(w, static_cast<uint8_t>(t.feature));
-    }
-    put_entity(w, g->player);
-    put_u8(w, static_cast<uint8_t>(g->facing));
-    put_u32(w, static_cast<uint32_t>(g->entities.size()));
-    for (const Entity& e : g->entities)
-        put_entity(w, e);
-    put_i32(w, g->eggs_destroyed);
-    put_i32(w, g->eggs_total);
-    put_i32(w, g->steps);
-    uint32_t timer_bits = 0;
-    std::memcpy(&timer_bits, &g->move_timer, sizeof timer_bits);
-    put_u32(w, timer_bits);
-    put_u8(w, static_cast<uint8_t>(g->screen));
-    put_random(w, random);
-    put_history(w, h, random_at_start);
+void save_encode_run(const SavedRun& run, std::pmr::vector<uint8_t>& out) {
+    encode_snapshot(RunRef{run.tiles, run.player, run.facing, run.entities, run.eggs_destroyed,
+                           run.eggs_total, run.steps, run.move_timer, run.screen, run.random,
+                           run.history},
+                    out);
+    save_seal(out);
 }
 
 void save_seal(std::pmr::vector<uint8_t>& out) {
@@ -501,26 +748,113 @@ void save_seal(std::pmr::vector<uint8_t>& out) {
     }
 }
 
+void save_append_record(const RunChange& c, std::pmr::vector<uint8_t>& out) {
+    const std::vector<uint64_t>* random = c.random_changed ? &random_words(c.random, 0) : nullptr;
+    const size_t payload = 4 + 4 + c.entries.size() * HISTORY_ENTRY_BYTES + 4 +
+                           c.tile_changes.size() * TILE_CHANGE_BYTES + 4 +
+                           c.entity_changes.size() * ENTITY_CHANGE_BYTES + 4 + 4 +
+                           c.tiles.size() * TILE_CHANGE_BYTES + 4 +
+                           c.entities.size() * ENTITY_CHANGE_BYTES + ENTITY_BYTES + 1 + 4 + 4 + 4 +
+                           1 + 1 + (random != nullptr ? 4 + random->size() * 8 : 0);
+    const size_t at = out.size();
+    out.resize(at + SAVE_RECORD_HEADER_SIZE + payload);
+    Writer w{out.data() + at + SAVE_RECORD_HEADER_SIZE};
+    put_u32(w, c.entries_kept);
+    put_entries(w, c.entries.data(), c.entries.size());
+    put_changes(w, c.tile_changes.data(), c.tile_changes.size(), c.entity_changes.data(),
+                c.entity_changes.size());
+    put_u32(w, c.cursor);
+    put_u32(w, static_cast<uint32_t>(c.tiles.size()));
+    for (const TileNow& t : c.tiles)
+        put_tile(w, t.cell, t.tile);
+    put_u32(w, static_cast<uint32_t>(c.entities.size()));
+    for (const EntityNow& e : c.entities) {
+        put_u16(w, e.index);
+        put_entity(w, e.entity);
+    }
+    put_entity(w, c.player);
+    put_u8(w, static_cast<uint8_t>(c.facing));
+    put_i32(w, c.eggs_destroyed);
+    put_i32(w, c.steps);
+    uint32_t timer_bits = 0;
+    std::memcpy(&timer_bits, &c.move_timer, sizeof timer_bits);
+    put_u32(w, timer_bits);
+    put_u8(w, static_cast<uint8_t>(c.screen));
+    put_u8(w, random != nullptr ? 1 : 0);
+    if (random != nullptr) put_random(w, *random);
+    Writer head{out.data() + at};
+    put_u32(head, static_cast<uint32_t>(payload));
+    put_u32(head, crc_of(out.data() + at + SAVE_RECORD_HEADER_SIZE, payload));
+}
+
+void save_apply_change(SavedRun& run, const RunChange& c) {
+    History& h = run.history;
+    h.tile_changes.resize(tiles_begin(h, c.entries_kept));
+    h.entity_changes.resize(entities_begin(h, c.entries_kept));
+    h.entries.resize(c.entries_kept);
+    h.entries.insert(h.entries.end(), c.entries.begin(), c.entries.end());
+    h.tile_changes.insert(h.tile_changes.end(), c.tile_changes.begin(), c.tile_changes.end());
+    h.entity_changes.insert(h.entity_changes.end(), c.entity_changes.begin(),
+                            c.entity_changes.end());
+    h.cursor = c.cursor;
+    for (const TileNow& t : c.tiles)
+        run.tiles[t.cell] = t.tile;
+    for (const EntityNow& e : c.entities)
+        run.entities[e.index] = e.entity;
+    run.player = c.player;
+    run.facing = c.facing;
+    run.eggs_destroyed = c.eggs_destroyed;
+    run.steps = c.steps;
+    run.move_timer = c.move_timer;
+    run.screen = c.screen;
+    if (c.random_changed) run.random = c.random;
+}
+
+void saved_run_from_record(SavedRun& out) {
+    assign(out.tiles, g->tiles);
+    out.player = g->player;
+    out.facing = g->facing;
+    assign(out.entities, g->entities);
+    out.eggs_destroyed = g->eggs_destroyed;
+    out.eggs_total = g->eggs_total;
+    out.steps = g->steps;
+    out.move_timer = g->move_timer;
+    out.screen = g->screen;
+    out.random = context().random;
+    assign(out.history.entries, g->history.entries);
+    assign(out.history.tile_changes, g->history.tile_changes);
+    assign(out.history.entity_changes, g->history.entity_changes);
+    out.history.cursor = g->history.cursor;
+    out.history.random_at_start = g->history.random_at_start;
+}
+
 bool save_decode(const uint8_t* bytes, size_t size, const GameMemory& level, SavedRun& out,
-                 const char** why) {
+                 const char** why, SaveLogInfo* log) {
     Reader r{bytes, size, false};
+    uint32_t version = 0;
     uint32_t body_size = 0;
     uint32_t body_crc = 0;
-    *why = get_header(r, body_size, body_crc);
+    *why = get_header(r, version, body_size, body_crc);
     if (*why != nullptr) return false;
-    if (crc_of(r.at, r.left) != body_crc) {
+    if (crc_of(r.at, body_size) != body_crc) {
         *why = "the checksum does not match";
         return false;
     }
-    *why = get_body(r, level, out);
-    return *why == nullptr;
+    Reader body{r.at, body_size, false};
+    *why = get_body(body, level, out);
+    if (*why != nullptr) return false;
+    Reader rest{r.at + body_size, r.left - body_size, false};
+    SaveLogInfo found;
+    get_log(rest, level, out, found);
+    if (log != nullptr) *log = found;
+    return true;
 }
 
 void save_apply(const SavedRun& run) {
-    g->tiles.assign(run.tiles.begin(), run.tiles.end());
+    assign(g->tiles, run.tiles);
     g->player = run.player;
     g->facing = run.facing;
-    g->entities.assign(run.entities.begin(), run.entities.end());
+    assign(g->entities, run.entities);
     g->eggs_destroyed = run.eggs_destroyed;
     g->eggs_total = run.eggs_total;
     g->steps = run.steps;
@@ -528,9 +862,9 @@ void save_apply(const SavedRun& run) {
     g->screen = run.screen;
     context().random = run.random;
     History& h = g->history;
-    h.entries.assign(run.history.entries.begin(), run.history.entries.end());
-    h.tile_changes.assign(run.history.tile_changes.begin(), run.history.tile_changes.end());
-    h.entity_changes.assign(run.history.entity_changes.begin(), run.history.entity_changes.end());
+    assign(h.entries, run.history.entries);
+    assign(h.tile_changes, run.history.tile_changes);
+    assign(h.entity_changes, run.history.entity_changes);
     h.cursor = run.history.cursor;
     h.random_at_start = run.history.random_at_start;
 }

@@ -16,6 +16,7 @@
 
 #include "brief_program_run.h"
 #include "save_fixture.h"
+#include "save_log_fixture.h"
 #include "test_host.h"
 
 namespace {
@@ -44,7 +45,8 @@ void reseal(std::string& b) {
 
 enum class Kept {
     NOTHING,
-    FILE,
+    FILE, // the save moved aside
+    COPY, // the save copied aside, still there to continue
     DIRECTORY
 };
 
@@ -62,6 +64,28 @@ void PrintTo(const SaveFault& f, std::ostream* os) {
 
 void save_as(const fs::path& dir, const std::string& bytes) {
     write_bytes(dir / "run.sav", bytes);
+}
+
+// A save of the shipped level with a log: a snapshot three steps in, then a record for each of
+// the solution's next three steps. g is left as it was.
+save_log_fixture::LoggedSave logged_save() {
+    GameMemory* outer = g;
+    GameMemory record{};
+    g = &record;
+    level_build_builtin();
+    history_reset();
+    g->screen = Screen::PLAYING;
+    const std::vector<SolutionStep> solution = read_solution_steps();
+    for (size_t i = 0; i < 3; ++i)
+        take_solution_step(solution[i]);
+    save_log_fixture::LoggedSave s;
+    save_log_fixture::logged_save_start(s);
+    for (size_t i = 3; i < 6; ++i) {
+        take_solution_step(solution[i]);
+        save_log_fixture::logged_save_record(s);
+    }
+    g = outer;
+    return s;
 }
 
 const SaveFault SAVE_FAULTS[] = {
@@ -95,6 +119,36 @@ const SaveFault SAVE_FAULTS[] = {
          put32(s, SAVE_HEADER_SIZE, 0xFFFFFFF0u); // the tile count
          reseal(s);
          save_as(d, s);
+     },
+     1, Kept::FILE, false},
+    // The snapshot alone, as the autosave leaves it at exit, from before the log existed.
+    {"AnOlderVersionWithoutLog",
+     [](const fs::path& d, std::string s) {
+         put32(s, 8, SAVE_VERSION_WITHOUT_LOG);
+         save_as(d, s);
+     },
+     0, Kept::NOTHING, true},
+    // A crash in the middle of appending the fifth step: the save holds the fourth.
+    {"ATornLastRecord",
+     [](const fs::path& d, const std::string&) {
+         const save_log_fixture::LoggedSave s = logged_save();
+         save_as(d, s.bytes.substr(0, s.ends[1] + (s.ends[2] - s.ends[1]) / 2));
+     },
+     1, Kept::NOTHING, true},
+    // A record damaged with good ones after it: the run as of the record before it, the file
+    // copied aside.
+    {"ADamagedRecordInside",
+     [](const fs::path& d, const std::string&) {
+         const save_log_fixture::LoggedSave s = logged_save();
+         std::string bytes = s.bytes;
+         bytes[s.ends[2] - 1] = static_cast<char>(bytes[s.ends[2] - 1] ^ 0x40);
+         save_as(d, bytes);
+     },
+     1, Kept::COPY, true},
+    {"ALogWithoutItsSnapshot",
+     [](const fs::path& d, const std::string&) {
+         const save_log_fixture::LoggedSave s = logged_save();
+         save_as(d, s.bytes.substr(s.ends[0]));
      },
      1, Kept::FILE, false},
     {"ADirectoryInItsPlace",
@@ -137,13 +191,16 @@ class SaveFaults : public ::testing::TestWithParam<SaveFault> {
             EXPECT_TRUE(read_bytes(dir_ / "run.sav.bad") == before_);
             EXPECT_FALSE(fs::exists(dir_ / "run.sav"));
             break;
+        case Kept::COPY:
+            EXPECT_TRUE(read_bytes(dir_ / "run.sav.bad") == before_);
+            break;
         case Kept::DIRECTORY:
             EXPECT_TRUE(fs::is_directory(dir_ / "run.sav.bad" / "x"));
             EXPECT_FALSE(fs::exists(dir_ / "run.sav"));
             break;
         }
         if (fault.continues && !continued) {
-            EXPECT_TRUE(read_bytes(dir_ / "run.sav") == good_) << "the good save was changed";
+            EXPECT_TRUE(read_bytes(dir_ / "run.sav") == before_) << "the good save was changed";
         }
     }
 
