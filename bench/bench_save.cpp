@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The cost of autosaving one step: on the game's thread (finding what changed and handing it to
 // the writer as a record of the log), and on the writer thread (the record appended and flushed to
-// disk), for a fresh run, the committed solution's history (1,180 steps, one egg left), and a
-// history of 100,000 steps; and what a snapshot costs (the first save of a run, and the writer's
-// compaction of the log every 1,000 records).
+// disk), for a fresh run, the committed solution's history (all of it but the last step: one egg
+// left), and a history of 100,000 steps; and what a snapshot costs (the first save of a run, and
+// the writer's compaction of the log every 1,000 records).
 //   build/test/bench/bench_save
 #include <benchmark/benchmark.h>
 
@@ -224,7 +224,8 @@ void BM_SaveWriteToDisk(benchmark::State& state) {
     report(state, bytes.size());
 }
 
-constexpr int64_t SOLUTION_STEPS = 1180; // the whole solution but its last step
+// The whole committed solution but its last step.
+const int64_t SOLUTION_STEPS = static_cast<int64_t>(read_solution_steps().size()) - 1;
 
 BENCHMARK(BM_SaveEncode)->Arg(0)->Arg(SOLUTION_STEPS)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveStepOnGameThread)
