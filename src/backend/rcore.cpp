@@ -18,6 +18,8 @@
  * DEPENDENCIES: SDL2 (video, events, renderer), rtextures (ExportImage), rgif (GIF writer).
  */
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -110,6 +112,7 @@ static bool display_driver_acceptable(void);
 static bool create_target(int width, int height);
 static void handle_event(const SDL_Event& event);
 static void finish_frame_timing(void);
+static void bench_log(const char* what, unsigned int frame);
 static void handle_capture_keys(void);
 static void capture_gif_frame(void);
 static void draw_recording_mark(void);
@@ -193,6 +196,7 @@ void InitWindow(int width, int height, const char* title) {
     }
     CORE.time.base_counter = SDL_GetPerformanceCounter();
     CORE.window.ready = true;
+    bench_log("window", 0);
     TraceLog(LOG_INFO, "DISPLAY: Device initialized successfully");
     TraceLog(LOG_INFO, "    > Screen size:  %i x %i", CORE.window.width, CORE.window.height);
 }
@@ -404,6 +408,26 @@ void BeginDrawing(void) {
     SDL_SetRenderTarget(CORE.window.renderer, CORE.window.target);
 }
 
+// For scripts/bench.sh: with VORREL_BENCH_LOG naming a file, the wall-clock time (CLOCK_REALTIME,
+// nanoseconds) of the window's opening and of the first and every tenth presented frame are
+// appended to it, which the script sets against the moment it started the program and against
+// the process's CPU times. Without the variable nothing is written.
+static void bench_log(const char* what, unsigned int frame) {
+    static FILE* file = nullptr;
+    static bool checked = false;
+    if (!checked) {
+        checked = true;
+        const char* path = getenv("VORREL_BENCH_LOG");
+        if (path != nullptr && path[0] != '\0') file = fopen(path, "a");
+    }
+    if (file == nullptr) return;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    fprintf(file, "%s %u %lld\n", what, frame,
+            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    fflush(file);
+}
+
 // Copies the render target to the window and shows it.
 static void present(void) {
     SDL_Renderer* renderer = CORE.window.renderer;
@@ -423,6 +447,8 @@ void EndDrawing(void) {
         draw_recording_mark();
     }
     present();
+    unsigned int shown = CORE.time.frame_counter + 1;
+    if (shown == 1 || shown % 10 == 0) bench_log("frame", shown);
     finish_frame_timing();
     PollInputEvents();
     CORE.time.frame_counter++;
