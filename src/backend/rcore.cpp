@@ -263,6 +263,7 @@ static void apply_window_size(int width, int height) {
     SDL_Renderer* renderer = CORE.window.renderer;
     int output_width = 0;
     int output_height = 0;
+    SDL_SetRenderTarget(renderer, nullptr); // with a target set, SDL gives the target's size
     SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
     SDL_Texture* target = nullptr;
     bool fits = output_width == width && output_height == height;
@@ -274,9 +275,9 @@ static void apply_window_size(int width, int height) {
         SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
     }
-    SDL_SetRenderTarget(renderer, target);
     if (CORE.window.target != nullptr) SDL_DestroyTexture(CORE.window.target);
     CORE.window.target = target;
+    SDL_SetRenderTarget(renderer, current_target());
 }
 
 // Pins one loaded library so that no later dlclose() unloads it.
@@ -431,6 +432,7 @@ void BeginDrawing(void) {
     CORE.time.previous = CORE.time.current;
     CORE.mode.active = false;
     CORE.mode.drawing = true;
+    CORE.mode.texture_target = nullptr;
     SDL_SetRenderTarget(CORE.window.renderer, CORE.window.target);
 }
 
@@ -508,6 +510,11 @@ void ClearBackground(Color color) {
     SDL_RenderClear(CORE.window.renderer);
 }
 
+// The render target drawing goes to now.
+SDL_Texture* current_target(void) {
+    return CORE.mode.texture_target ? CORE.mode.texture_target : CORE.window.target;
+}
+
 // Makes the camera's transform apply to everything drawn until EndMode2D().
 void BeginMode2D(Camera2D camera) {
     CORE.mode.camera = camera;
@@ -519,6 +526,23 @@ void BeginMode2D(Camera2D camera) {
 // Back to drawing in window pixels.
 void EndMode2D(void) {
     CORE.mode.active = false;
+}
+
+// Draws into a render texture until EndTextureMode(), with no camera, as raylib does.
+void BeginTextureMode(RenderTexture2D target) {
+    SDL_Texture* texture = texture_handle(target.texture.id);
+    if (!CORE.window.ready || texture == nullptr) return;
+    CORE.mode.active = false;
+    CORE.mode.texture_target = texture;
+    SDL_SetRenderTarget(CORE.window.renderer, texture);
+}
+
+// Back to drawing into the window, with no camera.
+void EndTextureMode(void) {
+    if (!CORE.window.ready) return;
+    CORE.mode.active = false;
+    CORE.mode.texture_target = nullptr;
+    SDL_SetRenderTarget(CORE.window.renderer, CORE.window.target);
 }
 
 // World to screen with the rotation's cosine c and sine s given.
@@ -642,13 +666,18 @@ unsigned char* read_screen_rgba(int* width, int* height) {
     int w = 0;
     int h = 0;
     SDL_SetRenderTarget(CORE.window.renderer, CORE.window.target);
-    if (SDL_GetRendererOutputSize(CORE.window.renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+    bool sized = SDL_GetRendererOutputSize(CORE.window.renderer, &w, &h) == 0 && w > 0 && h > 0;
+    if (!sized) {
+        SDL_SetRenderTarget(CORE.window.renderer, current_target());
         return nullptr;
+    }
     size_t size = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     unsigned char* pixels = static_cast<unsigned char*>(alloc_unzeroed(size));
     if (pixels == nullptr) return nullptr;
-    if (SDL_RenderReadPixels(CORE.window.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels,
-                             w * 4) != 0) {
+    bool read = SDL_RenderReadPixels(CORE.window.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels,
+                                     w * 4) == 0;
+    SDL_SetRenderTarget(CORE.window.renderer, current_target());
+    if (!read) {
         MemFree(pixels);
         return nullptr;
     }

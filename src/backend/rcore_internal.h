@@ -36,6 +36,7 @@
 // back from there.
 struct TextureSlot {
     SDL_Texture* handle; // null when the slot is free
+    bool render_target;  // a render texture's colour buffer: stored bottom row first for raylib
     int width;           // pixels
     int height;          // pixels
 };
@@ -97,6 +98,7 @@ struct CoreData {
         float sin;       // sine of the same
         bool active;     // inside BeginMode2D/EndMode2D
         bool drawing;    // inside BeginDrawing/EndDrawing
+        SDL_Texture* texture_target; // the render texture of BeginTextureMode, or null
     } mode;
     struct {
         int screenshot_counter;  // number in the next screenshotNNN.png or screenrecNNN.gif
@@ -134,6 +136,10 @@ SDL_Texture* texture_handle(unsigned int id);
 
 // Releases every loaded texture (CloseWindow does this before the renderer goes).
 void unload_all_textures(void);
+
+// The render target frames are drawn into: the render texture of BeginTextureMode, else the
+// window's own target (null: the window's buffer).
+SDL_Texture* current_target(void);
 
 // True for a texture loaded from pixels that are all fully opaque.
 bool texture_is_opaque(SDL_Texture* texture);

@@ -372,7 +372,7 @@ static SDL_Texture* create_sdl_texture(const unsigned char* rgba, int width, int
 // Puts a new SDL texture in the table; the new id, or 0 when the table cannot grow.
 static unsigned int add_texture(SDL_Texture* handle, int width, int height) {
     unsigned int id = free_texture_id();
-    if (id != 0) CORE.textures.slots[id - 1] = TextureSlot{handle, width, height};
+    if (id != 0) CORE.textures.slots[id - 1] = TextureSlot{handle, false, width, height};
     return id;
 }
 
@@ -451,7 +451,21 @@ static unsigned char* read_texture_rgba(SDL_Texture* texture, int width, int hei
     return pixels;
 }
 
-// An RGBA copy of a texture's pixels.
+// Turns RGBA rows upside down in place.
+static void flip_rows(unsigned char* pixels, int width, int height) {
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int top = 0, bottom = height - 1; top < bottom; top++, bottom--) {
+        unsigned char* a = pixels + static_cast<size_t>(top) * row;
+        unsigned char* b = pixels + static_cast<size_t>(bottom) * row;
+        for (size_t i = 0; i < row; i++) {
+            unsigned char t = a[i];
+            a[i] = b[i];
+            b[i] = t;
+        }
+    }
+}
+
+// An RGBA copy of a texture's pixels (a render texture's bottom row first, as in raylib).
 Image LoadImageFromTexture(Texture2D texture) {
     TextureSlot* slot = texture_slot(texture.id);
     if (slot == nullptr) {
@@ -464,6 +478,8 @@ Image LoadImageFromTexture(Texture2D texture) {
                  SDL_GetError());
         return Image{};
     }
+    if (slot->render_target)
+        flip_rows(static_cast<unsigned char*>(pixels), slot->width, slot->height);
     return Image{pixels, slot->width, slot->height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
 }
 
@@ -475,6 +491,7 @@ bool IsTextureValid(Texture2D texture) {
 
 // Frees one texture slot.
 static void release_slot(TextureSlot* slot) {
+    if (CORE.mode.texture_target == slot->handle) EndTextureMode();
     SDL_DestroyTexture(slot->handle);
     *slot = TextureSlot{};
 }
@@ -492,6 +509,47 @@ void unload_all_textures(void) {
     for (int i = 0; i < CORE.textures.capacity; i++) {
         if (CORE.textures.slots[i].handle != nullptr) release_slot(&CORE.textures.slots[i]);
     }
+}
+
+// A texture to draw into, cleared to transparent black; its id 0 when that is not possible.
+// NOTE: raylib's render textures hold their rows bottom first (OpenGL's way), so drawing one
+// with a positive source height shows it upside down and a negative one shows it upright; ours
+// keep rows top first and flip where they are drawn and read, which looks the same.
+RenderTexture2D LoadRenderTexture(int width, int height) {
+    int max_side = CORE.window.max_texture_size;
+    if (!CORE.window.ready || width <= 0 || height <= 0 || width > max_side || height > max_side) {
+        TraceLog(LOG_WARNING, "FBO: Failed to create render texture (%ix%i)", width, height);
+        return RenderTexture2D{};
+    }
+    SDL_Renderer* renderer = CORE.window.renderer;
+    SDL_Texture* handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, width, height);
+    unsigned int id = handle ? free_texture_id() : 0;
+    if (id == 0) {
+        if (handle != nullptr) SDL_DestroyTexture(handle);
+        TraceLog(LOG_WARNING, "FBO: Failed to create render texture: %s", SDL_GetError());
+        return RenderTexture2D{};
+    }
+    CORE.textures.slots[id - 1] = TextureSlot{handle, true, width, height};
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(renderer, handle);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderTarget(renderer, current_target());
+    TraceLog(LOG_INFO, "FBO: [ID %u] Framebuffer object created successfully", id);
+    Texture2D texture = {id, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    return RenderTexture2D{id, texture, Texture2D{}};
+}
+
+// True when the render texture has a texture to draw into.
+bool IsRenderTextureValid(RenderTexture2D target) {
+    return target.id > 0 && IsTextureValid(target.texture);
+}
+
+// Releases a render texture.
+void UnloadRenderTexture(RenderTexture2D target) {
+    UnloadTexture(target.texture);
 }
 
 // Draws a whole texture at a pixel position.
@@ -544,6 +602,10 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
     float u_right = (flip_x ? source.x : source.x + source.width) / w;
     float v_top = source.y / h;
     float v_bottom = (source.y + source.height) / h;
+    if (texture_slot(texture.id)->render_target) {
+        v_top = 1.0f - v_top;
+        v_bottom = 1.0f - v_bottom;
+    }
     const Vector2 uv[4] = {
         {u_left, v_top}, {u_right, v_top}, {u_right, v_bottom}, {u_left, v_bottom}};
     draw_quad(handle, p, uv, tint);

@@ -242,6 +242,44 @@ TEST_F(Textures, ReadBackIsExactAndIdsAreHandedOutAgain) {
     UnloadImage(image);
 }
 
+// A render texture is drawn into between BeginTextureMode and EndTextureMode, starts transparent,
+// and holds its rows bottom first as raylib's do: a negative source height shows it upright, a
+// positive one upside down, and reading it back gives the bottom row first.
+TEST_F(Textures, RenderTextureDrawsUprightWithANegativeHeight) {
+    RenderTexture2D target = LoadRenderTexture(8, 4);
+    ASSERT_TRUE(IsRenderTextureValid(target));
+    BeginDrawing();
+    ClearBackground(BACKGROUND);
+    BeginTextureMode(target);
+    DrawRectangle(0, 0, 8, 1, RED); // the top row
+    EndTextureMode();
+    DrawTexturePro(target.texture, Rectangle{0, 0, 8, -4}, Rectangle{10, 10, 16, 8}, Vector2{0, 0},
+                   0.0f, WHITE);
+    DrawTexturePro(target.texture, Rectangle{0, 0, 8, 4}, Rectangle{40, 10, 8, 4}, Vector2{0, 0},
+                   0.0f, WHITE);
+    Image screen = LoadImageFromScreen();
+    EndDrawing();
+    struct Case {
+        int x, y;
+        Color want;
+    };
+    const Case cases[] = {
+        {10, 10, RED},        {25, 11, RED},        // upright, scaled twice: the top two rows
+        {10, 12, BACKGROUND}, {25, 17, BACKGROUND}, // transparent below it
+        {40, 13, RED},        {40, 10, BACKGROUND}, // upside down: red at the bottom
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(ColorIsEqual(GetImageColor(screen, c.x, c.y), c.want)) << c.x << "," << c.y;
+    UnloadImage(screen);
+    Image back = LoadImageFromTexture(target.texture);
+    ASSERT_TRUE(IsImageValid(back));
+    EXPECT_TRUE(ColorIsEqual(GetImageColor(back, 3, 3), RED));
+    EXPECT_EQ(GetImageColor(back, 3, 0).a, 0);
+    UnloadImage(back);
+    UnloadRenderTexture(target);
+    EXPECT_FALSE(IsRenderTextureValid(LoadRenderTexture(0, 4)));
+}
+
 TEST_F(Textures, EmptyTextureDrawsNothing) {
     BeginDrawing();
     ClearBackground(BACKGROUND);
