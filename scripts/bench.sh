@@ -13,7 +13,9 @@
 #                     by round, and the ratios printed
 # Environment: ROUNDS (start-ups and screen measurements per program, default 3), SECONDS_PER
 # (length of each frame measurement, default 10), SHOTS_DIR (also save F12 screenshots of the
-# menu and the playing screen there, for byte-wise comparison), SKIP_GBENCH=1 (whole-process only).
+# menu and the playing screen there, for byte-wise comparison), SKIP_GBENCH=1 (whole-process only),
+# GBENCH_FILTER (which Google Benchmark figures; default all but the 3000-run memory ones, which
+# take minutes: GBENCH_FILTER=. runs them too).
 #
 # Frames are counted from the log our backend writes when VORREL_BENCH_LOG is set; a program
 # built against raylib writes none, so its per-frame figures assume the 60 frames per second it
@@ -24,6 +26,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 builds=("$(realpath "${1:-$root/build/test}")")
 [ -n "${2:-}" ] && builds+=("$(realpath "$2")")
 rounds="${ROUNDS:-3}"
+gbench_filter="${GBENCH_FILTER:-NewRun\$|Frame}"
 seconds="${SECONDS_PER:-10}"
 
 work="$(mktemp -d)"
@@ -196,8 +199,10 @@ for b in "${builds[@]}"; do
     echo
     echo "== $bench, headless (SDL's software renderer)"
     (cd "$work" && SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software "$bench" \
-        --benchmark_repetitions=3 --benchmark_report_aggregates_only=true)
+        --benchmark_filter="$gbench_filter" --benchmark_repetitions=3 \
+        --benchmark_report_aggregates_only=true)
     echo
     echo "== $bench, in the Xvfb window (OpenGL renderer)"
-    (cd "$work" && "$bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true)
+    (cd "$work" && "$bench" --benchmark_filter="$gbench_filter" --benchmark_repetitions=3 \
+        --benchmark_report_aggregates_only=true)
 done
