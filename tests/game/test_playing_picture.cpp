@@ -4,6 +4,8 @@
 // player stands and whatever the window's size.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "game_state.h"
 #include "lost_run.h"
 #include "test_host.h"
@@ -58,10 +60,20 @@ TEST(PlayingPicture, IsTheWorldDrawnAtFullSize) {
         ASSERT_EQ(game.width, c.width);
         ASSERT_EQ(game.height, c.height);
         ASSERT_EQ(want.width, c.width);
+        // NOTE: these tests run on SDL's software renderer, which blends a sprite drawn at its own
+        // size and one drawn four times as large through different blitters that round apart:
+        // measured, one level in a channel in places. OpenGL gives the same pixels both ways (the
+        // F12 screenshots of the playing screen are byte for byte the same), so here a pixel may
+        // be one level off in a channel, and nothing more.
         int differing = 0;
-        for (int y = 0; y < c.height; y++)
-            for (int x = 0; x < c.width; x++)
-                differing += !ColorIsEqual(GetImageColor(game, x, y), GetImageColor(want, x, y));
+        for (int y = 0; y < c.height; y++) {
+            for (int x = 0; x < c.width; x++) {
+                Color a = GetImageColor(game, x, y);
+                Color b = GetImageColor(want, x, y);
+                differing += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 ||
+                             std::abs(a.b - b.b) > 1 || a.a != b.a;
+            }
+        }
         EXPECT_EQ(differing, 0) << c.width << " x " << c.height << ", player at " << g->player.pos.x
                                 << "," << g->player.pos.y;
         UnloadImage(game);
