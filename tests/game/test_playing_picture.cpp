@@ -4,6 +4,7 @@
 // player stands and whatever the window's size.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "game_state.h"
@@ -29,7 +30,11 @@ Image full_size_picture() {
     draw_world();
     EndMode2D();
     BeginMode2D(Camera2D{{0, 0}, {0, 0}, 0.0f, 1.0f});
-    draw_playing_counters();
+    // The playing screen's counters panel, as the game words it.
+    char text[128];
+    snprintf(text, sizeof(text), "%d EGGS DESTROYED\n%d EGGS LEFT\n%d total steps",
+             g->eggs_destroyed, g->eggs_total - g->eggs_destroyed, g->steps);
+    text_panel(counters_panel_style(), text);
     draw_lost_run_panel();
     EndMode2D();
     Image picture = LoadImageFromScreen();
