@@ -362,6 +362,26 @@ static float wave_sample(const Wave* wave, unsigned int frame, unsigned int chan
     return static_cast<const float*>(wave->data)[i];
 }
 
+// Frames already at the device rate, converted sample by sample with no interpolation (which
+// there would give each sample back unchanged). 16-bit samples, the usual case, get a loop of
+// their own.
+static void convert_frames_at_device_rate(const Wave* wave, float* out, unsigned int frames) {
+    unsigned int channels = wave->channels;
+    unsigned int second = channels > 1 ? 1 : 0; // mono plays on both sides
+    if (wave->sampleSize == 16) {
+        const short* in = static_cast<const short*>(wave->data);
+        for (unsigned int f = 0; f < frames; f++) {
+            out[2 * f] = static_cast<float>(in[f * channels]) / 32768.0f;
+            out[2 * f + 1] = static_cast<float>(in[f * channels + second]) / 32768.0f;
+        }
+        return;
+    }
+    for (unsigned int f = 0; f < frames; f++) {
+        out[2 * f] = wave_sample(wave, f, 0);
+        out[2 * f + 1] = wave_sample(wave, f, second);
+    }
+}
+
 // The wave's samples as device frames: stereo, 44100 Hz, float; mono plays on both sides and
 // channels past the second are dropped. NOTE: a low sample rate stretches a short file into a
 // long sound (1 Hz: 44100 device frames per file frame), so the length is capped before the
@@ -372,8 +392,13 @@ static float* convert_wave(const Wave* wave, unsigned int* frameCount) {
     if (static_cast<double>(wave->frameCount) / step > MAX_SOUND_FRAMES) return nullptr;
     unsigned int frames = static_cast<unsigned int>(static_cast<double>(wave->frameCount) / step);
     float* out = static_cast<float*>(
-        MemAlloc(frames * AUDIO_DEVICE_CHANNELS * static_cast<unsigned int>(sizeof(float))));
+        alloc_unzeroed(static_cast<size_t>(frames) * AUDIO_DEVICE_CHANNELS * sizeof(float)));
     *frameCount = (out != nullptr) ? frames : 0;
+    static_assert(AUDIO_DEVICE_CHANNELS == 2, "the device takes stereo frames");
+    if (out != nullptr && wave->sampleRate == AUDIO_DEVICE_SAMPLE_RATE) {
+        convert_frames_at_device_rate(wave, out, frames);
+        return out;
+    }
     for (unsigned int f = 0; f < *frameCount; f++) {
         double position = f * step;
         unsigned int at = static_cast<unsigned int>(position);

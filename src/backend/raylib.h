@@ -110,6 +110,16 @@ typedef struct Texture {
 // Texture2D, same as Texture
 typedef Texture Texture2D;
 
+// RenderTexture, fbo for texture rendering
+typedef struct RenderTexture {
+    unsigned int id; // Render target id (0: none)
+    Texture texture; // Color buffer attachment texture
+    Texture depth;   // Depth buffer attachment texture (none here)
+} RenderTexture;
+
+// RenderTexture2D, same as RenderTexture
+typedef RenderTexture RenderTexture2D;
+
 // GlyphInfo, font characters glyphs info
 typedef struct GlyphInfo {
     int value;    // Character value (Unicode)
@@ -360,6 +370,8 @@ RLAPI void BeginDrawing(void);              // Setup canvas (framebuffer) to sta
 RLAPI void EndDrawing(void);                // End canvas drawing and swap buffers
 RLAPI void BeginMode2D(Camera2D camera);    // Begin 2D mode with custom camera (2D)
 RLAPI void EndMode2D(void);                 // Ends 2D mode with custom camera
+RLAPI void BeginTextureMode(RenderTexture2D target); // Begin drawing to render texture
+RLAPI void EndTextureMode(void);                     // Ends drawing to render texture
 RLAPI Vector2 GetWorldToScreen2D(Vector2 position, Camera2D camera); // World to screen (2d)
 RLAPI Vector2 GetScreenToWorld2D(Vector2 position, Camera2D camera); // Screen to world (2d)
 
@@ -414,6 +426,9 @@ RLAPI Texture2D LoadTexture(const char* fileName);       // Load texture from fi
 RLAPI Texture2D LoadTextureFromImage(Image image);       // Load texture from image data
 RLAPI bool IsTextureValid(Texture2D texture);            // Check if a texture is valid
 RLAPI void UnloadTexture(Texture2D texture);             // Unload texture from VRAM
+RLAPI RenderTexture2D LoadRenderTexture(int width, int height); // Load texture for rendering
+RLAPI bool IsRenderTextureValid(RenderTexture2D target); // Check if a render texture is valid
+RLAPI void UnloadRenderTexture(RenderTexture2D target);  // Unload render texture from VRAM
 RLAPI void DrawTexture(Texture2D texture, int posX, int posY, Color tint); // Draw a Texture2D
 RLAPI void DrawTextureV(Texture2D texture, Vector2 position, Color tint);  // Draw at Vector2
 RLAPI void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position,

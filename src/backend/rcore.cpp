@@ -3,21 +3,26 @@
  * rcore.cpp - window, frame loop, timing, input, 2D camera and screen capture (raylib's core).
  *
  * NOTES:
- *   Everything is drawn into a render target the size of the window, which EndDrawing() copies
- *   to the window; screen read-backs (LoadImageFromScreen, screenshots, GIF frames) read that
- *   target, so they always see the last frame drawn.
- *   EndDrawing() presents, waits out the rest of the target frame time, then polls input, and
- *   only then handles F12 (screenshot) and Ctrl+F12 (GIF recording), as raylib does.
- *   Keys are mapped from SDL scancodes, so they follow the US layout like raylib's key codes.
- *   A key (or button) that goes down and up between two polls is reported pressed in the first
- *   frame and released in the next, so a quick tap is never lost.
- *   Without a display InitWindow() warns and leaves the core not ready: WindowShouldClose() is
- *   true from then on and every other call does nothing. SDL's offscreen and dummy drivers count
- *   as a display only when SDL_VIDEODRIVER names them.
+ *   Everything is drawn straight into the window's back buffer, as raylib does, with no render
+ *   target copied into it every frame; only while the window's buffer is not the size last
+ *   reported for the window is a target of that size drawn into and copied. Screen read-backs
+ * (LoadImageFromScreen, screenshots, GIF frames) read that buffer. A screenshot is taken after the
+ * frame is presented, when OpenGL no longer promises the buffer's content, so a frame with an F12
+ * press waiting in the event queue is copied just before it is presented and the screenshot saves
+ * that copy. EndDrawing() presents, waits out the rest of the target frame time, then polls input,
+ * and only then handles F12 (screenshot) and Ctrl+F12 (GIF recording), as raylib does. Keys are
+ * mapped from SDL scancodes, so they follow the US layout like raylib's key codes. A key (or
+ * button) that goes down and up between two polls is reported pressed in the first frame and
+ * released in the next, so a quick tap is never lost. Without a display InitWindow() warns and
+ * leaves the core not ready: WindowShouldClose() is true from then on and every other call does
+ * nothing. SDL's offscreen and dummy drivers count as a display only when SDL_VIDEODRIVER names
+ * them.
  *
  * DEPENDENCIES: SDL2 (video, events, renderer), rtextures (ExportImage), rgif (GIF writer).
  */
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,12 +33,14 @@
 
 #include "backend_testing.h"
 #include "rcore_internal.h"
+#include "rutils_internal.h"
 
 //----------------------------------------------------------------------------------------------
 // Defines
 //----------------------------------------------------------------------------------------------
-#define GIF_MIN_DELAY_CS 2      // viewers slow down anything shorter than 2/100 s
-#define SPIN_WAIT_SECONDS 0.002 // the tail of a wait is spun, because sleeps overshoot
+#define GIF_MIN_DELAY_CS 2          // viewers slow down anything shorter than 2/100 s
+#define SPIN_WAIT_SECONDS 0.002     // the tail of a WaitTime() is spun, because sleeps overshoot
+#define PACING_SPIN_SECONDS 0.00015 // the tail of a frame's wait, spun for the same reason
 
 //----------------------------------------------------------------------------------------------
 // Types
@@ -107,9 +114,10 @@ static const KeyMapEntry KEY_MAP[] = {
 //----------------------------------------------------------------------------------------------
 static bool create_renderer(void);
 static bool display_driver_acceptable(void);
-static bool create_target(int width, int height);
+static void apply_window_size(int width, int height);
 static void handle_event(const SDL_Event& event);
 static void finish_frame_timing(void);
+static void bench_log(const char* what, unsigned int frame);
 static void handle_capture_keys(void);
 static void capture_gif_frame(void);
 static void draw_recording_mark(void);
@@ -141,6 +149,7 @@ static void reset_core_state(void) {
     CORE.time.target = kept.time.target;
     CORE.time.fixed_frame = kept.time.fixed_frame;
     CORE.textures = kept.textures;
+    CORE.window.serial = kept.window.serial;
     CORE.capture.screenshot_counter = kept.capture.screenshot_counter;
     CORE.input.keyboard.exit_key = KEY_ESCAPE;
 }
@@ -153,15 +162,18 @@ static void default_window_size(int* width, int* height) {
     if (*height <= 0) *height = known ? mode.h : 450;
 }
 
-// Creates the SDL window, its renderer and the render target; false with SDL's error set.
+// Creates the SDL window and its renderer, cleared to black; false with SDL's error set.
 static bool open_window(int width, int height, const char* title) {
     default_window_size(&width, &height);
     CORE.window.handle =
         SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                          height, sdl_window_flags(CORE.window.flags));
     if (CORE.window.handle == nullptr || !create_renderer()) return false;
-    SDL_GetWindowSize(CORE.window.handle, &CORE.window.width, &CORE.window.height);
-    return create_target(CORE.window.width, CORE.window.height);
+    SDL_GetWindowSize(CORE.window.handle, &width, &height);
+    apply_window_size(width, height);
+    SDL_SetRenderDrawColor(CORE.window.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(CORE.window.renderer);
+    return true;
 }
 
 // Opens the window and its renderer; on failure warns and leaves the core not ready.
@@ -193,6 +205,8 @@ void InitWindow(int width, int height, const char* title) {
     }
     CORE.time.base_counter = SDL_GetPerformanceCounter();
     CORE.window.ready = true;
+    CORE.window.serial++;
+    bench_log("window", 0);
     TraceLog(LOG_INFO, "DISPLAY: Device initialized successfully");
     TraceLog(LOG_INFO, "    > Screen size:  %i x %i", CORE.window.width, CORE.window.height);
 }
@@ -240,29 +254,30 @@ static bool create_renderer(void) {
     return true;
 }
 
-// (Re)creates the render target for a window of the given size and makes it current.
-static bool create_target(int width, int height) {
-    if (width < 1) width = 1;
-    if (height < 1) height = 1;
-    SDL_Texture* target = SDL_CreateTexture(CORE.window.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_TARGET, width, height);
-    if (target == nullptr) return false;
-    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
-    if (CORE.window.target != nullptr) SDL_DestroyTexture(CORE.window.target);
-    CORE.window.target = target;
-    SDL_SetRenderTarget(CORE.window.renderer, target);
-    SDL_SetRenderDrawColor(CORE.window.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(CORE.window.renderer);
-    return true;
-}
-
-// Follows a new window size; the render target is recreated only when the size changed.
+// Follows a new window size. The renderer follows a real resize by itself; when the window's
+// buffer is not (yet) the reported size, frames are drawn into a render target of that size and
+// copied to the window, so that they always have the size the game is told.
 static void apply_window_size(int width, int height) {
-    if (width == CORE.window.width && height == CORE.window.height) return;
     CORE.window.width = width;
     CORE.window.height = height;
-    create_target(width, height);
+    SDL_Renderer* renderer = CORE.window.renderer;
+    int output_width = 0;
+    int output_height = 0;
+    SDL_SetRenderTarget(renderer, nullptr); // with a target set, SDL gives the target's size
+    SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
+    SDL_Texture* target = nullptr;
+    bool fits = output_width == width && output_height == height;
+    if (!fits && width > 0 && height > 0) {
+        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   width, height);
+    }
+    if (target != nullptr) {
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
+    }
+    if (CORE.window.target != nullptr) SDL_DestroyTexture(CORE.window.target);
+    CORE.window.target = target;
+    SDL_SetRenderTarget(renderer, current_target());
 }
 
 // Pins one loaded library so that no later dlclose() unloads it.
@@ -290,10 +305,10 @@ void CloseWindow(void) {
     }
     unload_all_textures();
     if (CORE.window.target != nullptr) SDL_DestroyTexture(CORE.window.target);
+    CORE.window.target = nullptr;
     if (CORE.window.renderer != nullptr) SDL_DestroyRenderer(CORE.window.renderer);
     if (CORE.window.handle != nullptr) SDL_DestroyWindow(CORE.window.handle);
     bool was_ready = CORE.window.ready;
-    CORE.window.target = nullptr;
     CORE.window.renderer = nullptr;
     CORE.window.handle = nullptr;
     CORE.window.ready = false;
@@ -375,6 +390,22 @@ void WaitTime(double seconds) {
     while (GetTime() < end) {}
 }
 
+// Waits out the rest of the frame: sleeps through all but its last moment and spins only that.
+// NOTE: a sleep overshoots by some tens of microseconds; spinning through a fixed 2 ms of every
+// frame cost more CPU than all of a menu frame's drawing, so only PACING_SPIN_SECONDS is spun.
+static void wait_rest_of_frame(double seconds) {
+    double end = GetTime() + seconds;
+    double sleep_seconds = seconds - PACING_SPIN_SECONDS;
+    if (sleep_seconds > 0.0) {
+        timespec request;
+        request.tv_sec = static_cast<time_t>(sleep_seconds);
+        request.tv_nsec =
+            static_cast<long>((sleep_seconds - static_cast<double>(request.tv_sec)) * 1e9);
+        while (nanosleep(&request, &request) != 0 && errno == EINTR) {}
+    }
+    while (GetTime() < end) {}
+}
+
 // Measures the frame just drawn and waits so that it lasts at least the target time.
 static void finish_frame_timing(void) {
     CORE.time.current = GetTime();
@@ -382,7 +413,7 @@ static void finish_frame_timing(void) {
     CORE.time.previous = CORE.time.current;
     CORE.time.frame = CORE.time.update + CORE.time.draw;
     if (CORE.time.fixed_frame <= 0.0f && CORE.time.frame < CORE.time.target) {
-        WaitTime(CORE.time.target - CORE.time.frame);
+        wait_rest_of_frame(CORE.time.target - CORE.time.frame);
         CORE.time.current = GetTime();
         CORE.time.frame += CORE.time.current - CORE.time.previous;
         CORE.time.previous = CORE.time.current;
@@ -401,14 +432,53 @@ void BeginDrawing(void) {
     CORE.time.previous = CORE.time.current;
     CORE.mode.active = false;
     CORE.mode.drawing = true;
+    CORE.mode.texture_target = nullptr;
     SDL_SetRenderTarget(CORE.window.renderer, CORE.window.target);
 }
 
-// Copies the render target to the window and shows it.
+// For scripts/bench.sh: with VORREL_BENCH_LOG naming a file, the wall-clock time (CLOCK_REALTIME,
+// nanoseconds) of the window's opening and of the first and every tenth presented frame are
+// appended to it, which the script sets against the moment it started the program and against
+// the process's CPU times. Without the variable nothing is written.
+static void bench_log(const char* what, unsigned int frame) {
+    static FILE* file = nullptr;
+    static bool checked = false;
+    if (!checked) {
+        checked = true;
+        const char* path = getenv("VORREL_BENCH_LOG");
+        if (path != nullptr && path[0] != '\0') file = fopen(path, "a");
+    }
+    if (file == nullptr) return;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    fprintf(file, "%s %u %lld\n", what, frame,
+            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    fflush(file);
+}
+
+// True when an F12 press is waiting in the event queue, to be seen at this frame's poll.
+static bool screenshot_key_waiting(void) {
+    SDL_PumpEvents();
+    SDL_Event events[32];
+    int count = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+    for (int i = 0; i < count; i++)
+        if (events[i].key.keysym.scancode == SDL_SCANCODE_F12 && events[i].key.repeat == 0)
+            return true;
+    return false;
+}
+
+// Shows the frame, first copying it when a screenshot is about to be asked for.
 static void present(void) {
+    if (screenshot_key_waiting()) {
+        MemFree(CORE.capture.frame);
+        CORE.capture.frame =
+            read_screen_rgba(&CORE.capture.frame_width, &CORE.capture.frame_height);
+    }
     SDL_Renderer* renderer = CORE.window.renderer;
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderCopy(renderer, CORE.window.target, nullptr, nullptr);
+    if (CORE.window.target != nullptr) {
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderCopy(renderer, CORE.window.target, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, CORE.window.target);
 }
@@ -423,10 +493,14 @@ void EndDrawing(void) {
         draw_recording_mark();
     }
     present();
+    unsigned int shown = CORE.time.frame_counter + 1;
+    if (shown == 1 || shown % 10 == 0) bench_log("frame", shown);
     finish_frame_timing();
     PollInputEvents();
     CORE.time.frame_counter++;
     handle_capture_keys();
+    MemFree(CORE.capture.frame);
+    CORE.capture.frame = nullptr;
 }
 
 // Fills the whole target with a colour.
@@ -436,9 +510,16 @@ void ClearBackground(Color color) {
     SDL_RenderClear(CORE.window.renderer);
 }
 
+// The render target drawing goes to now.
+SDL_Texture* current_target(void) {
+    return CORE.mode.texture_target ? CORE.mode.texture_target : CORE.window.target;
+}
+
 // Makes the camera's transform apply to everything drawn until EndMode2D().
 void BeginMode2D(Camera2D camera) {
     CORE.mode.camera = camera;
+    CORE.mode.cos = cosf(camera.rotation * DEG2RAD);
+    CORE.mode.sin = sinf(camera.rotation * DEG2RAD);
     CORE.mode.active = true;
 }
 
@@ -447,14 +528,34 @@ void EndMode2D(void) {
     CORE.mode.active = false;
 }
 
-// World to screen: (p - target) * zoom, rotated by the camera's degrees, plus offset.
-Vector2 GetWorldToScreen2D(Vector2 position, Camera2D camera) {
-    float radians = camera.rotation * DEG2RAD;
-    float c = cosf(radians);
-    float s = sinf(radians);
+// Draws into a render texture until EndTextureMode(), with no camera, as raylib does.
+void BeginTextureMode(RenderTexture2D target) {
+    SDL_Texture* texture = texture_handle(target.texture.id);
+    if (!CORE.window.ready || texture == nullptr) return;
+    CORE.mode.active = false;
+    CORE.mode.texture_target = texture;
+    SDL_SetRenderTarget(CORE.window.renderer, texture);
+}
+
+// Back to drawing into the window, with no camera.
+void EndTextureMode(void) {
+    if (!CORE.window.ready) return;
+    CORE.mode.active = false;
+    CORE.mode.texture_target = nullptr;
+    SDL_SetRenderTarget(CORE.window.renderer, CORE.window.target);
+}
+
+// World to screen with the rotation's cosine c and sine s given.
+static Vector2 world_to_screen(Vector2 position, const Camera2D& camera, float c, float s) {
     float dx = (position.x - camera.target.x) * camera.zoom;
     float dy = (position.y - camera.target.y) * camera.zoom;
     return Vector2{dx * c - dy * s + camera.offset.x, dx * s + dy * c + camera.offset.y};
+}
+
+// World to screen: (p - target) * zoom, rotated by the camera's degrees, plus offset.
+Vector2 GetWorldToScreen2D(Vector2 position, Camera2D camera) {
+    float radians = camera.rotation * DEG2RAD;
+    return world_to_screen(position, camera, cosf(radians), sinf(radians));
 }
 
 // Screen to world, the inverse of GetWorldToScreen2D (the target when zoom is 0).
@@ -496,9 +597,12 @@ static bool blit_aligned_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color
     SDL_Renderer* renderer = CORE.window.renderer;
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (texture == nullptr) {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        // An opaque colour replaces what is under it, so it needs no blending.
+        SDL_SetRenderDrawBlendMode(renderer,
+                                   tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, tint.r, tint.g, tint.b, tint.a);
         SDL_RenderFillRectF(renderer, &dst);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         return true;
     }
     const SDL_Vertex* top_left = vertex_at(v, x0, y0);
@@ -519,8 +623,12 @@ static bool blit_aligned_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color
     int flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (t0 > t1 ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
+    // A texture without a transparent texel, drawn untinted by alpha, replaces what is under it.
+    bool replaces = tint.a == 255 && texture_is_opaque(texture);
+    if (replaces) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+    if (replaces) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return true;
 }
 
@@ -532,7 +640,9 @@ void draw_quad(SDL_Texture* texture, const Vector2 p[4], const Vector2 uv[4], Co
     if (!CORE.window.ready) return;
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; i++) {
-        Vector2 q = CORE.mode.active ? GetWorldToScreen2D(p[i], CORE.mode.camera) : p[i];
+        Vector2 q = CORE.mode.active
+                        ? world_to_screen(p[i], CORE.mode.camera, CORE.mode.cos, CORE.mode.sin)
+                        : p[i];
         vertices[i].position = SDL_FPoint{q.x, q.y};
         vertices[i].color = SDL_Color{tint.r, tint.g, tint.b, tint.a};
         vertices[i].tex_coord = SDL_FPoint{uv[i].x, uv[i].y};
@@ -548,20 +658,26 @@ void draw_quad(SDL_Texture* texture, const Vector2 p[4], const Vector2 uv[4], Co
     SDL_RenderGeometry(CORE.window.renderer, texture, vertices, 4, INDICES, 6);
 }
 
-// The render target's pixels as RGBA rows, alpha opaque (raylib reads the screen the same way).
+// The window's back buffer as RGBA rows, alpha opaque (raylib reads the screen the same way).
 unsigned char* read_screen_rgba(int* width, int* height) {
     *width = 0;
     *height = 0;
     if (!CORE.window.ready) return nullptr;
     int w = 0;
     int h = 0;
-    SDL_QueryTexture(CORE.window.target, nullptr, nullptr, &w, &h);
-    size_t size = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    unsigned char* pixels = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned int>(size)));
-    if (pixels == nullptr) return nullptr;
     SDL_SetRenderTarget(CORE.window.renderer, CORE.window.target);
-    if (SDL_RenderReadPixels(CORE.window.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels,
-                             w * 4) != 0) {
+    bool sized = SDL_GetRendererOutputSize(CORE.window.renderer, &w, &h) == 0 && w > 0 && h > 0;
+    if (!sized) {
+        SDL_SetRenderTarget(CORE.window.renderer, current_target());
+        return nullptr;
+    }
+    size_t size = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    unsigned char* pixels = static_cast<unsigned char*>(alloc_unzeroed(size));
+    if (pixels == nullptr) return nullptr;
+    bool read = SDL_RenderReadPixels(CORE.window.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels,
+                                     w * 4) == 0;
+    SDL_SetRenderTarget(CORE.window.renderer, current_target());
+    if (!read) {
         MemFree(pixels);
         return nullptr;
     }
@@ -832,7 +948,14 @@ void TakeScreenshot(const char* fileName) {
         return;
     }
     Image image = {nullptr, 0, 0, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
-    image.data = read_screen_rgba(&image.width, &image.height);
+    if (CORE.capture.frame != nullptr) {
+        image.data = CORE.capture.frame; // the frame as it was presented
+        image.width = CORE.capture.frame_width;
+        image.height = CORE.capture.frame_height;
+        CORE.capture.frame = nullptr;
+    } else {
+        image.data = read_screen_rgba(&image.width, &image.height);
+    }
     char path[2048];
     snprintf(path, sizeof(path), "%s/%s", CORE.window.base_path, file_name_part(fileName));
     bool saved = image.data != nullptr && ExportImage(image, path);

@@ -32,10 +32,11 @@
 // Types
 //----------------------------------------------------------------------------------------------
 
-// One loaded texture: the SDL texture and a CPU copy of its pixels for LoadImageFromTexture().
+// One loaded texture. Its pixels live only on the renderer; LoadImageFromTexture() reads them
+// back from there.
 struct TextureSlot {
     SDL_Texture* handle; // null when the slot is free
-    unsigned char* rgba; // width * height * 4 bytes, owned by the slot
+    bool render_target;  // a render texture's colour buffer: stored bottom row first for raylib
     int width;           // pixels
     int height;          // pixels
 };
@@ -53,13 +54,15 @@ struct CoreData {
     struct {
         SDL_Window* handle;     // the SDL window, null before InitWindow or after a failure
         SDL_Renderer* renderer; // renderer of that window
-        SDL_Texture* target;    // render target the size of the window; presented each frame
+        SDL_Texture* target;    // null, or a render target when the window's own buffer is not
+                                // the size reported (see apply_window_size)
         bool ready;             // InitWindow succeeded and CloseWindow has not run
         bool should_close;      // close button, quit signal or exit key seen
         unsigned int flags;     // ConfigFlags given before InitWindow
         int width;              // current window width in pixels
         int height;             // current window height in pixels
         int max_texture_size;   // largest texture side the renderer accepts
+        unsigned int serial;    // counts the windows opened, to tell this one's textures apart
         char base_path[1024];   // working directory at InitWindow, where screenshots go
     } window;
     struct {
@@ -79,31 +82,38 @@ struct CoreData {
         int deferred_count;                              // entries in deferred
     } input;
     struct {
-        Uint64 base_counter;             // performance counter at InitWindow
-        double current;                  // time of the latest measurement, seconds
-        double previous;                 // time of the measurement before
-        double update;                   // BeginDrawing minus the previous EndDrawing
-        double draw;                     // EndDrawing minus BeginDrawing
-        double frame;                    // whole last frame: update + draw + wait
-        double target;                   // wanted seconds per frame; 0 = no limit
-        float fixed_frame;               // > 0: tests' fixed frame time, no waiting
-        unsigned int frame_counter;      // frames ended since InitWindow
+        Uint64 base_counter;        // performance counter at InitWindow
+        double current;             // time of the latest measurement, seconds
+        double previous;            // time of the measurement before
+        double update;              // BeginDrawing minus the previous EndDrawing
+        double draw;                // EndDrawing minus BeginDrawing
+        double frame;               // whole last frame: update + draw + wait
+        double target;              // wanted seconds per frame; 0 = no limit
+        float fixed_frame;          // > 0: tests' fixed frame time, no waiting
+        unsigned int frame_counter; // frames ended since InitWindow
     } time;
     struct {
         Camera2D camera; // camera of the current BeginMode2D
+        float cos;       // cosine of the camera's rotation, worked out once per BeginMode2D
+        float sin;       // sine of the same
         bool active;     // inside BeginMode2D/EndMode2D
         bool drawing;    // inside BeginDrawing/EndDrawing
+        SDL_Texture* texture_target; // the render texture of BeginTextureMode, or null
     } mode;
     struct {
         int screenshot_counter;  // number in the next screenshotNNN.png or screenrecNNN.gif
         bool gif_recording;      // Ctrl+F12 recording in progress
         unsigned int gif_frames; // frames ended while recording, for the blinking mark
         double gif_pending;      // seconds since the last GIF frame was taken
+        unsigned char* frame;    // RGBA copy of the frame just presented, when F12 was waiting
+        int frame_width;         // pixels of frame
+        int frame_height;        // pixels of frame
     } capture;
     struct {
-        TextureSlot* slots;   // texture table, slot i holds texture id i + 1
-        int capacity;         // slots allocated
-        unsigned int next_id; // id the next loaded texture gets (ids are never reused)
+        TextureSlot* slots; // texture table, slot i holds texture id i + 1
+        int capacity;       // slots allocated
+        // NOTE: the id of an unloaded texture is handed out again, as OpenGL does with texture
+        // names, so the table stays as large as the most textures loaded at once.
     } textures;
 };
 
@@ -127,7 +137,14 @@ SDL_Texture* texture_handle(unsigned int id);
 // Releases every loaded texture (CloseWindow does this before the renderer goes).
 void unload_all_textures(void);
 
-// Pixel data of the render target as RGBA rows, alpha forced opaque; null when no window.
+// The render target frames are drawn into: the render texture of BeginTextureMode, else the
+// window's own target (null: the window's buffer).
+SDL_Texture* current_target(void);
+
+// True for a texture loaded from pixels that are all fully opaque.
+bool texture_is_opaque(SDL_Texture* texture);
+
+// Pixel data of the window's back buffer as RGBA rows, alpha forced opaque; null when no window.
 unsigned char* read_screen_rgba(int* width, int* height);
 
 // GIF recording (rgif.cpp). Frames are RGBA of any size (cropped or padded to the size given to

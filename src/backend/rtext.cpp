@@ -8,8 +8,11 @@
  *   from the pen position to the bitmap's top-left corner and the advance, all in pixels at
  *   baseSize. Text at another size is scaled by fontSize / baseSize.
  *   Atlas textures are RGBA: white with the glyph coverage as alpha, so a tint colours them.
- *   The default font is built on first use, and again whenever its atlas is gone: the core frees
- *   every texture when the window closes, and texture ids are never handed out twice.
+ *   The default font is built on first use, and again in every new window: the core frees every
+ *   texture when the window closes, and hands their ids out again.
+ *   The last TrueType font built is kept, glyphs and atlas, keyed by its file's bytes, size and
+ *   codepoints: loading the same font again (every new run of the game does) copies it instead
+ *   of rasterising and packing it anew.
  *
  * DEPENDENCIES: FreeType (libfreetype), the core (window state, texture drawing, trace log).
  */
@@ -59,7 +62,21 @@ struct FontLoad {
 //----------------------------------------------------------------------------------------------
 // Globals
 //----------------------------------------------------------------------------------------------
-static Font default_font = {}; // built-in font, empty until the first use with a window
+static Font default_font = {};           // built-in font, empty until the first use with a window
+static unsigned int default_font_window; // serial of the window its atlas was made in
+
+// The last TrueType font built, with what it was built from.
+struct FontCache {
+    unsigned char* file; // the font file's bytes (a copy)
+    int fileSize;        // bytes
+    int fontSize;        // pixel height
+    int* codepoints;     // the codepoints asked for (a copy), null for 32 upward
+    int count;           // glyphs
+    GlyphInfo* glyphs;   // metrics and gray-alpha glyph images
+    Rectangle* recs;     // atlas rectangles
+    Image atlas;         // RGBA atlas
+};
+static FontCache font_cache = {};
 
 //----------------------------------------------------------------------------------------------
 // Declarations
@@ -348,8 +365,10 @@ static void glyph_images_to_gray_alpha(GlyphInfo* glyphs, int count) {
     }
 }
 
-// Builds a font from rasterised glyphs (taking them over): atlas, recs and texture.
-static Font font_from_glyphs(GlyphInfo* glyphs, int count, int fontSize, int padding) {
+// Builds a font from rasterised glyphs (taking them over): atlas, recs and texture. With
+// keep_atlas given, the atlas image is handed over there instead of being freed.
+static Font font_from_glyphs(GlyphInfo* glyphs, int count, int fontSize, int padding,
+                             Image* keep_atlas) {
     Font font = {};
     Rectangle* recs =
         static_cast<Rectangle*>(MemAlloc(static_cast<unsigned int>(count * sizeof(Rectangle))));
@@ -369,13 +388,17 @@ static Font font_from_glyphs(GlyphInfo* glyphs, int count, int fontSize, int pad
     font.glyphs = glyphs;
     font.texture = LoadTextureFromImage(atlas);
     glyph_images_to_gray_alpha(glyphs, count);
-    MemFree(atlas.data);
+    if (keep_atlas != nullptr)
+        *keep_atlas = atlas;
+    else
+        MemFree(atlas.data);
     return font;
 }
 
 // The built-in font for the current window, rebuilt when its atlas has gone with a window.
 static void ensure_default_font(void) {
-    bool current = texture_handle(default_font.texture.id) != nullptr;
+    bool current = default_font_window == CORE.window.serial &&
+                   texture_handle(default_font.texture.id) != nullptr;
     if (current || !IsWindowReady()) return;
     // The texture went with the window that made it; only the CPU side is left to free.
     unload_glyphs(default_font.glyphs, default_font.glyphCount);
@@ -384,7 +407,8 @@ static void ensure_default_font(void) {
     int count = 0;
     GlyphInfo* glyphs = load_default_font_glyphs(&count);
     if (glyphs == nullptr) return;
-    default_font = font_from_glyphs(glyphs, count, DEFAULT_FONT_SIZE, 0);
+    default_font = font_from_glyphs(glyphs, count, DEFAULT_FONT_SIZE, 0, nullptr);
+    default_font_window = CORE.window.serial;
     TraceLog(LOG_INFO, "FONT: Default font loaded successfully (%i glyphs)", count);
 }
 
@@ -409,6 +433,94 @@ Font LoadFontEx(const char* fileName, int fontSize, int* codepoints, int codepoi
     return font;
 }
 
+// Frees the kept font.
+static void font_cache_clear(void) {
+    MemFree(font_cache.file);
+    MemFree(font_cache.codepoints);
+    unload_glyphs(font_cache.glyphs, font_cache.count);
+    MemFree(font_cache.recs);
+    MemFree(font_cache.atlas.data);
+    font_cache = FontCache{};
+}
+
+// True when the kept font was built from these same bytes, size and codepoints.
+static bool font_cache_holds(const unsigned char* data, int dataSize, int fontSize,
+                             const int* codepoints, int count) {
+    const FontCache& c = font_cache;
+    if (c.file == nullptr || data == nullptr || c.fileSize != dataSize || c.fontSize != fontSize ||
+        c.count != count || (c.codepoints == nullptr) != (codepoints == nullptr))
+        return false;
+    size_t codepoint_bytes = static_cast<size_t>(count) * sizeof(int);
+    if (codepoints != nullptr && memcmp(c.codepoints, codepoints, codepoint_bytes) != 0)
+        return false;
+    return memcmp(c.file, data, static_cast<size_t>(dataSize)) == 0;
+}
+
+// A copy of `size` bytes in new memory, or null.
+static void* copy_bytes(const void* from, size_t size) {
+    void* to = alloc_unzeroed(size);
+    if (to != nullptr) memcpy(to, from, size);
+    return to;
+}
+
+// Keeps a font just built (copies of its glyphs and recs) and takes over its atlas image.
+static void font_cache_store(Font font, Image atlas, const unsigned char* data, int dataSize,
+                             const int* codepoints) {
+    font_cache_clear();
+    FontCache c = {};
+    size_t count = static_cast<size_t>(font.glyphCount);
+    c.file = static_cast<unsigned char*>(copy_bytes(data, static_cast<size_t>(dataSize)));
+    c.fileSize = dataSize;
+    c.fontSize = font.baseSize;
+    c.codepoints =
+        codepoints ? static_cast<int*>(copy_bytes(codepoints, count * sizeof(int))) : nullptr;
+    c.count = font.glyphCount;
+    c.glyphs = static_cast<GlyphInfo*>(copy_bytes(font.glyphs, count * sizeof(GlyphInfo)));
+    c.recs = static_cast<Rectangle*>(copy_bytes(font.recs, count * sizeof(Rectangle)));
+    c.atlas = atlas;
+    font_cache = c;
+    bool complete = c.file != nullptr && c.glyphs != nullptr && c.recs != nullptr &&
+                    (codepoints == nullptr || c.codepoints != nullptr);
+    for (size_t i = 0; complete && i < count; i++) {
+        Image* image = &font_cache.glyphs[i].image;
+        size_t bytes = static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 2;
+        if (image->data != nullptr) image->data = copy_bytes(image->data, bytes);
+        complete = image->data != nullptr || font.glyphs[i].image.data == nullptr;
+        if (!complete) font_cache.count = static_cast<int>(i); // the copies made so far
+    }
+    if (!complete) font_cache_clear();
+}
+
+// A new font from the kept one: copies of its glyphs and recs and a texture of its atlas.
+static Font font_from_cache(void) {
+    const FontCache& c = font_cache;
+    size_t count = static_cast<size_t>(c.count);
+    Font font = {};
+    font.glyphs =
+        static_cast<GlyphInfo*>(MemAlloc(static_cast<unsigned int>(count * sizeof(GlyphInfo))));
+    font.recs = static_cast<Rectangle*>(copy_bytes(c.recs, count * sizeof(Rectangle)));
+    bool complete = font.glyphs != nullptr && font.recs != nullptr;
+    for (size_t i = 0; complete && i < count; i++) {
+        font.glyphs[i] = c.glyphs[i];
+        const Image& image = c.glyphs[i].image;
+        size_t bytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 2;
+        font.glyphs[i].image.data = image.data ? copy_bytes(image.data, bytes) : nullptr;
+        complete = font.glyphs[i].image.data != nullptr || image.data == nullptr;
+    }
+    if (complete) font.texture = LoadTextureFromImage(c.atlas);
+    if (!complete || font.texture.id == 0) {
+        unload_glyphs(font.glyphs, c.count); // MemAlloc zeroed the copies not made
+        MemFree(font.recs);
+        return Font{};
+    }
+    font.baseSize = c.fontSize;
+    font.glyphCount = c.count;
+    font.glyphPadding = FONT_TTF_GLYPH_PADDING;
+    TraceLog(LOG_INFO, "FONT: Data loaded successfully (%i pixel size | %i glyphs)", font.baseSize,
+             font.glyphCount);
+    return font;
+}
+
 // A TrueType or OpenType font from memory; codepoints 32 upward when none are given.
 Font LoadFontFromMemory(const char* fileType, const unsigned char* fileData, int dataSize,
                         int fontSize, int* codepoints, int codepointCount) {
@@ -422,10 +534,16 @@ Font LoadFontFromMemory(const char* fileType, const unsigned char* fileData, int
         return Font{};
     }
     int count = codepointCount > 0 ? codepointCount : FONT_DEFAULT_GLYPH_COUNT;
+    if (font_cache_holds(fileData, dataSize, fontSize, codepoints, count)) {
+        Font font = font_from_cache();
+        if (font.glyphs != nullptr) return font;
+    }
     GlyphInfo* glyphs = load_ttf_glyphs(fileData, dataSize, fontSize, codepoints, count);
     if (glyphs == nullptr) return Font{};
-    Font font = font_from_glyphs(glyphs, count, fontSize, FONT_TTF_GLYPH_PADDING);
+    Image atlas = {};
+    Font font = font_from_glyphs(glyphs, count, fontSize, FONT_TTF_GLYPH_PADDING, &atlas);
     if (font.glyphs != nullptr) {
+        font_cache_store(font, atlas, fileData, dataSize, codepoints);
         TraceLog(LOG_INFO, "FONT: Data loaded successfully (%i pixel size | %i glyphs)",
                  font.baseSize, font.glyphCount);
     }

@@ -8,8 +8,9 @@
  *   held. Dimensions are checked from the file header before decoding, so a corrupt or hostile
  *   header can never make us allocate an absurd buffer. Failures give an empty result (data
  *   null, texture id 0) and a WARNING line; drawing an empty texture draws nothing.
- *   Textures keep a CPU copy of their pixels for LoadImageFromTexture(); they are sampled with
- *   the nearest texel and alpha-blended.
+ *   Textures keep no CPU copy of their pixels: LoadImageFromTexture() draws the texture into a
+ *   render target of its size and reads that back. They are sampled with the nearest texel and
+ *   alpha-blended.
  *
  * DEPENDENCIES: stb_image, stb_image_write, rcore (draw_quad, texture table, screen read-back).
  */
@@ -277,10 +278,13 @@ void ImageDrawPixel(Image* dst, int posX, int posY, Color color) {
 static unsigned char* image_to_rgba(Image image) {
     if (!IsImageValid(image) || bytes_per_pixel(image.format) == 0) return nullptr;
     size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
-    unsigned char* rgba =
-        static_cast<unsigned char*>(MemAlloc(static_cast<unsigned int>(count * 4)));
+    unsigned char* rgba = static_cast<unsigned char*>(alloc_unzeroed(count * 4));
     if (rgba == nullptr) return nullptr;
     const unsigned char* src = static_cast<const unsigned char*>(image.data);
+    if (image.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) {
+        memcpy(rgba, src, count * 4);
+        return rgba;
+    }
     size_t step = static_cast<size_t>(bytes_per_pixel(image.format));
     for (size_t i = 0; i < count; i++) {
         Color c = decode_pixel(src + i * step, image.format);
@@ -319,17 +323,35 @@ SDL_Texture* texture_handle(unsigned int id) {
     return slot ? slot->handle : nullptr;
 }
 
-// Makes room in the texture table for the id about to be handed out.
-static bool reserve_texture_id(unsigned int id) {
-    if (id <= static_cast<unsigned int>(CORE.textures.capacity)) return true;
+// The lowest free texture id, the table grown when every slot is taken; 0 when it cannot grow.
+static unsigned int free_texture_id(void) {
+    for (int i = 0; i < CORE.textures.capacity; i++)
+        if (CORE.textures.slots[i].handle == nullptr) return static_cast<unsigned int>(i) + 1;
     int capacity = CORE.textures.capacity ? CORE.textures.capacity * 2 : 64;
     void* grown = realloc(CORE.textures.slots, static_cast<size_t>(capacity) * sizeof(TextureSlot));
-    if (grown == nullptr) return false;
+    if (grown == nullptr) return 0;
     CORE.textures.slots = static_cast<TextureSlot*>(grown);
     memset(CORE.textures.slots + CORE.textures.capacity, 0,
            static_cast<size_t>(capacity - CORE.textures.capacity) * sizeof(TextureSlot));
+    unsigned int id = static_cast<unsigned int>(CORE.textures.capacity) + 1;
     CORE.textures.capacity = capacity;
-    return true;
+    return id;
+}
+
+// Marks the textures whose every texel is opaque (their user data points here).
+static char opaque_mark;
+
+// True when every alpha byte of the RGBA pixels is 255.
+static bool all_opaque(const unsigned char* rgba, int width, int height) {
+    size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    unsigned char alpha = 255;
+    for (size_t i = 3; i < size; i += 4)
+        alpha &= rgba[i];
+    return alpha == 255;
+}
+
+bool texture_is_opaque(SDL_Texture* texture) {
+    return SDL_GetTextureUserData(texture) == &opaque_mark;
 }
 
 // Creates the SDL texture for RGBA pixels; null on failure.
@@ -339,6 +361,7 @@ static SDL_Texture* create_sdl_texture(const unsigned char* rgba, int width, int
     if (handle == nullptr) return nullptr;
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
+    if (all_opaque(rgba, width, height)) SDL_SetTextureUserData(handle, &opaque_mark);
     if (SDL_UpdateTexture(handle, nullptr, rgba, width * 4) != 0) {
         SDL_DestroyTexture(handle);
         return nullptr;
@@ -346,12 +369,10 @@ static SDL_Texture* create_sdl_texture(const unsigned char* rgba, int width, int
     return handle;
 }
 
-// Puts a new SDL texture and its pixel copy in the table; the new id, or 0 when full.
-static unsigned int add_texture(SDL_Texture* handle, unsigned char* rgba, int width, int height) {
-    unsigned int id = CORE.textures.next_id + 1;
-    if (!reserve_texture_id(id)) return 0;
-    CORE.textures.next_id = id;
-    CORE.textures.slots[id - 1] = TextureSlot{handle, rgba, width, height};
+// Puts a new SDL texture in the table; the new id, or 0 when the table cannot grow.
+static unsigned int add_texture(SDL_Texture* handle, int width, int height) {
+    unsigned int id = free_texture_id();
+    if (id != 0) CORE.textures.slots[id - 1] = TextureSlot{handle, false, width, height};
     return id;
 }
 
@@ -367,12 +388,16 @@ Texture2D LoadTextureFromImage(Image image) {
                  image.width, image.height, max_side);
         return Texture2D{};
     }
-    unsigned char* rgba = image_to_rgba(image);
+    // RGBA pixels go up as they are; other formats through a converted copy, freed at once.
+    bool rgba_already = image.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+    unsigned char* converted = rgba_already ? nullptr : image_to_rgba(image);
+    const unsigned char* rgba =
+        rgba_already ? static_cast<const unsigned char*>(image.data) : converted;
     SDL_Texture* handle = rgba ? create_sdl_texture(rgba, image.width, image.height) : nullptr;
-    unsigned int id = handle ? add_texture(handle, rgba, image.width, image.height) : 0;
+    MemFree(converted);
+    unsigned int id = handle ? add_texture(handle, image.width, image.height) : 0;
     if (id == 0) {
         if (handle != nullptr) SDL_DestroyTexture(handle);
-        MemFree(rgba);
         TraceLog(LOG_WARNING, "TEXTURE: Failed to load texture: %s", SDL_GetError());
         return Texture2D{};
     }
@@ -391,17 +416,70 @@ Texture2D LoadTexture(const char* fileName) {
     return texture;
 }
 
-// An RGBA copy of a texture's pixels.
+// The texture's pixels as RGBA rows (MemFree them), or null: the texture is copied unblended,
+// untinted and unscaled into a render target of its size, which is read back. The current
+// render target, the texture's blend mode and its tint are left as they were.
+static unsigned char* read_texture_rgba(SDL_Texture* texture, int width, int height) {
+    SDL_Renderer* renderer = CORE.window.renderer;
+    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, width, height);
+    if (copy == nullptr) return nullptr;
+    size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    unsigned char* pixels = static_cast<unsigned char*>(alloc_unzeroed(size));
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    bool read =
+        pixels != nullptr && SDL_SetRenderTarget(renderer, copy) == 0 &&
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0 &&
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels, width * 4) == 0;
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_DestroyTexture(copy);
+    if (!read) {
+        MemFree(pixels);
+        return nullptr;
+    }
+    return pixels;
+}
+
+// Turns RGBA rows upside down in place.
+static void flip_rows(unsigned char* pixels, int width, int height) {
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int top = 0, bottom = height - 1; top < bottom; top++, bottom--) {
+        unsigned char* a = pixels + static_cast<size_t>(top) * row;
+        unsigned char* b = pixels + static_cast<size_t>(bottom) * row;
+        for (size_t i = 0; i < row; i++) {
+            unsigned char t = a[i];
+            a[i] = b[i];
+            b[i] = t;
+        }
+    }
+}
+
+// An RGBA copy of a texture's pixels (a render texture's bottom row first, as in raylib).
 Image LoadImageFromTexture(Texture2D texture) {
     TextureSlot* slot = texture_slot(texture.id);
     if (slot == nullptr) {
         TraceLog(LOG_WARNING, "TEXTURE: [ID %u] Failed to retrieve pixel data", texture.id);
         return Image{};
     }
-    size_t size = static_cast<size_t>(slot->width) * static_cast<size_t>(slot->height) * 4;
-    void* pixels = MemAlloc(static_cast<unsigned int>(size));
-    if (pixels == nullptr) return Image{};
-    memcpy(pixels, slot->rgba, size);
+    void* pixels = read_texture_rgba(slot->handle, slot->width, slot->height);
+    if (pixels == nullptr) {
+        TraceLog(LOG_WARNING, "TEXTURE: [ID %u] Failed to retrieve pixel data: %s", texture.id,
+                 SDL_GetError());
+        return Image{};
+    }
+    if (slot->render_target)
+        flip_rows(static_cast<unsigned char*>(pixels), slot->width, slot->height);
     return Image{pixels, slot->width, slot->height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
 }
 
@@ -413,8 +491,8 @@ bool IsTextureValid(Texture2D texture) {
 
 // Frees one texture slot.
 static void release_slot(TextureSlot* slot) {
+    if (CORE.mode.texture_target == slot->handle) EndTextureMode();
     SDL_DestroyTexture(slot->handle);
-    MemFree(slot->rgba);
     *slot = TextureSlot{};
 }
 
@@ -431,6 +509,47 @@ void unload_all_textures(void) {
     for (int i = 0; i < CORE.textures.capacity; i++) {
         if (CORE.textures.slots[i].handle != nullptr) release_slot(&CORE.textures.slots[i]);
     }
+}
+
+// A texture to draw into, cleared to transparent black; its id 0 when that is not possible.
+// NOTE: raylib's render textures hold their rows bottom first (OpenGL's way), so drawing one
+// with a positive source height shows it upside down and a negative one shows it upright; ours
+// keep rows top first and flip where they are drawn and read, which looks the same.
+RenderTexture2D LoadRenderTexture(int width, int height) {
+    int max_side = CORE.window.max_texture_size;
+    if (!CORE.window.ready || width <= 0 || height <= 0 || width > max_side || height > max_side) {
+        TraceLog(LOG_WARNING, "FBO: Failed to create render texture (%ix%i)", width, height);
+        return RenderTexture2D{};
+    }
+    SDL_Renderer* renderer = CORE.window.renderer;
+    SDL_Texture* handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, width, height);
+    unsigned int id = handle ? free_texture_id() : 0;
+    if (id == 0) {
+        if (handle != nullptr) SDL_DestroyTexture(handle);
+        TraceLog(LOG_WARNING, "FBO: Failed to create render texture: %s", SDL_GetError());
+        return RenderTexture2D{};
+    }
+    CORE.textures.slots[id - 1] = TextureSlot{handle, true, width, height};
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(renderer, handle);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderTarget(renderer, current_target());
+    TraceLog(LOG_INFO, "FBO: [ID %u] Framebuffer object created successfully", id);
+    Texture2D texture = {id, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    return RenderTexture2D{id, texture, Texture2D{}};
+}
+
+// True when the render texture has a texture to draw into.
+bool IsRenderTextureValid(RenderTexture2D target) {
+    return target.id > 0 && IsTextureValid(target.texture);
+}
+
+// Releases a render texture.
+void UnloadRenderTexture(RenderTexture2D target) {
+    UnloadTexture(target.texture);
 }
 
 // Draws a whole texture at a pixel position.
@@ -483,6 +602,10 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
     float u_right = (flip_x ? source.x : source.x + source.width) / w;
     float v_top = source.y / h;
     float v_bottom = (source.y + source.height) / h;
+    if (texture_slot(texture.id)->render_target) {
+        v_top = 1.0f - v_top;
+        v_bottom = 1.0f - v_bottom;
+    }
     const Vector2 uv[4] = {
         {u_left, v_top}, {u_right, v_top}, {u_right, v_bottom}, {u_left, v_bottom}};
     draw_quad(handle, p, uv, tint);

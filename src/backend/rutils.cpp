@@ -69,6 +69,11 @@ void* MemAlloc(unsigned int size) {
     return calloc(size, 1);
 }
 
+// Heap memory left as it is; the caller writes every byte (a whole file, a whole image).
+void* alloc_unzeroed(size_t size) {
+    return malloc(size > 0 ? size : 1);
+}
+
 // Releases memory from MemAlloc (or from stb, which uses the same heap).
 void MemFree(void* ptr) {
     free(ptr);
@@ -92,7 +97,7 @@ static unsigned char* read_whole_file(FILE* file, long size, const char* fileNam
         TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to read file", fileName);
         return nullptr;
     }
-    unsigned char* data = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned int>(size)));
+    unsigned char* data = static_cast<unsigned char*>(alloc_unzeroed(static_cast<size_t>(size)));
     size_t count = data ? fread(data, 1, static_cast<size_t>(size), file) : 0;
     *dataSize = static_cast<int>(count);
     if (count == static_cast<size_t>(size)) {

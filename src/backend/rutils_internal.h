@@ -9,6 +9,7 @@
 #ifndef RUTILS_INTERNAL_H
 #define RUTILS_INTERNAL_H
 
+#include <cstddef>
 #include <cstdint>
 
 // Reads a little-endian 16-bit value.
@@ -26,5 +27,9 @@ uint32_t read_u32be(const unsigned char* p);
 // The extension of a file name from its last dot, dot included; "" when it has none, also when
 // the last dot belongs to a directory name.
 const char* file_extension(const char* fileName);
+
+// Heap memory the caller overwrites in full before reading it: not zeroed, unlike MemAlloc, and
+// released with MemFree all the same.
+void* alloc_unzeroed(size_t size);
 
 #endif // RUTILS_INTERNAL_H

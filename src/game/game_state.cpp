@@ -27,6 +27,7 @@ static void unload_assets(GameMemory& record) {
     UnloadTexture(record.main_menu_bg);
     UnloadTexture(record.end_screen_bg);
     UnloadFont(record.font);
+    UnloadRenderTexture(record.world_target);
     for (Sound& sound : record.sounds)
         UnloadSound(sound);
 }

@@ -137,7 +137,8 @@ struct GameMemory {
     AutosaveState autosave; // the run's save file (autosave.h)
 
     // -- The level map (M or Tab on the playing screen) --
-    bool map_open = false; // the map covers the playing screen and holds the input
+    bool map_open = false;             // the map covers the playing screen and holds the input
+    RenderTexture2D world_target = {}; // the world at one texel per unit, made on first use
 };
 
 // The current record; null until the first game_init.

@@ -104,6 +104,43 @@ void update_main_menu() {
     EndDrawing();
 }
 
+// Draws the world at one texel per world unit into the record's render texture and scales that
+// up by the camera's zoom; false (nothing drawn) where that would change a pixel.
+// NOTE: with a whole zoom and half a window that is a whole number of world units, every sprite
+// lands on whole texels either way, so the scaled-up picture is the very one drawing at full
+// size gives, from a sixteenth of the fragments at zoom 4: a software rasteriser's whole cost.
+bool draw_world_scaled_up() {
+    const Camera2D camera = world_camera();
+    const int zoom = static_cast<int>(camera.zoom);
+    const int width = GetScreenWidth();
+    const int height = GetScreenHeight();
+    if (zoom < 2 || static_cast<float>(zoom) != camera.zoom) return false;
+    if (width % (2 * zoom) != 0 || height % (2 * zoom) != 0) return false;
+    RenderTexture2D& target = g->world_target;
+    if (target.texture.width != width / zoom || target.texture.height != height / zoom) {
+        UnloadRenderTexture(target);
+        target = LoadRenderTexture(width / zoom, height / zoom);
+    }
+    if (!IsRenderTextureValid(target)) return false;
+    Camera2D unscaled = camera;
+    unscaled.offset = {camera.offset.x / static_cast<float>(zoom),
+                       camera.offset.y / static_cast<float>(zoom)};
+    unscaled.zoom = 1.0f;
+    BeginTextureMode(target);
+    ClearBackground(PLAYING_CLEAR);
+    BeginMode2D(unscaled);
+    draw_world();
+    EndMode2D();
+    EndTextureMode();
+    const auto w = static_cast<float>(target.texture.width);
+    const auto h = static_cast<float>(target.texture.height);
+    // A render texture holds its rows bottom first: the negative height shows it upright.
+    DrawTexturePro(target.texture, {0, 0, w, -h},
+                   {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0}, 0.0f,
+                   WHITE);
+    return true;
+}
+
 void update_playing() {
     if (g->eggs_destroyed == g->eggs_total) g->screen = Screen::END_SCREEN;
     if (IsKeyPressed(KEY_ESCAPE)) {
@@ -119,9 +156,11 @@ void update_playing() {
 
     BeginDrawing();
     ClearBackground(PLAYING_CLEAR);
-    BeginMode2D(world_camera());
-    draw_world();
-    EndMode2D();
+    if (!draw_world_scaled_up()) {
+        BeginMode2D(world_camera());
+        draw_world();
+        EndMode2D();
+    }
     BeginMode2D(screen_camera());
     draw_playing_counters();
     draw_lost_run_panel();

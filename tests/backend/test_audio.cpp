@@ -254,6 +254,39 @@ TEST(Sound, PitchChangesHowLongItPlays) {
     UnloadSound(sound);
 }
 
+// At the device's own rate every sample format plays its samples unchanged: mono on both
+// sides, stereo side by side.
+TEST(Sound, SamplesAtTheDeviceRatePlayUnchanged) {
+    std::vector<unsigned char> u8 = {192, 64, 128};     // 0.5, -0.5, 0
+    std::vector<short> s16 = {8192, -16384, 4096, 0};   // 0.25, -0.5 | 0.125, 0
+    std::vector<float> f32 = {0.75f, -0.125f, 0.0625f}; // mono
+    struct Case {
+        const char* name;
+        Wave wave;
+        std::vector<float> want; // left, right per frame
+    };
+    const Case cases[] = {
+        {"8-bit mono", {3, 44100, 8, 1, u8.data()}, {0.5f, 0.5f, -0.5f, -0.5f, 0.0f, 0.0f}},
+        {"16-bit stereo", {2, 44100, 16, 2, s16.data()}, {0.25f, -0.5f, 0.125f, 0.0f}},
+        {"16-bit mono",
+         {4, 44100, 16, 1, s16.data()},
+         {0.25f, 0.25f, -0.5f, -0.5f, 0.125f, 0.125f, 0.0f, 0.0f}},
+        {"32-bit mono",
+         {3, 44100, 32, 1, f32.data()},
+         {0.75f, 0.75f, -0.125f, -0.125f, 0.0625f, 0.0625f}},
+    };
+    for (const Case& c : cases) {
+        Sound sound = LoadSoundFromWave(c.wave);
+        ASSERT_TRUE(IsSoundValid(sound)) << c.name;
+        EXPECT_EQ(sound.frameCount, c.wave.frameCount) << c.name;
+        PlaySound(sound);
+        std::vector<float> out = mix(static_cast<int>(c.wave.frameCount));
+        for (size_t i = 0; i < c.want.size(); i++)
+            EXPECT_EQ(out[i], c.want[i]) << c.name << ", sample " << i;
+        UnloadSound(sound);
+    }
+}
+
 TEST(Sound, SlowPitchInterpolatesBetweenFrames) {
     std::vector<short> ramp = {0, 8192, 16384}; // 0, 0.25, 0.5
     Sound sound = LoadSoundFromWave(Wave{3, 44100, 16, 1, ramp.data()});

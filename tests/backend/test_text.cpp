@@ -135,6 +135,60 @@ TEST_F(Text, AtlasHoldsEveryGlyphInsideItsOwnPaddedCell) {
     UnloadImage(atlas);
 }
 
+// A font loaded again from the same bytes comes back the same, in copies of its own: unloading
+// one leaves the other whole. Another size is built anew.
+TEST_F(Text, LoadingAFontAgainGivesTheSameFontInItsOwnCopies) {
+    Image first_atlas = LoadImageFromTexture(font.texture);
+    struct Case {
+        int size;
+        bool same;
+    };
+    const Case cases[] = {{32, true}, {24, false}, {32, true}};
+    for (const Case& c : cases) {
+        Font again = LoadFontEx(FONT_PATH.c_str(), c.size, nullptr, 95);
+        ASSERT_TRUE(IsFontValid(again)) << c.size;
+        EXPECT_NE(again.glyphs, font.glyphs);
+        EXPECT_NE(again.recs, font.recs);
+        EXPECT_NE(again.texture.id, font.texture.id);
+        Image atlas = LoadImageFromTexture(again.texture);
+        bool same_atlas = atlas.width == first_atlas.width && atlas.height == first_atlas.height &&
+                          std::memcmp(atlas.data, first_atlas.data,
+                                      static_cast<size_t>(atlas.width * atlas.height * 4)) == 0;
+        EXPECT_EQ(same_atlas, c.same) << c.size;
+        EXPECT_EQ(again.baseSize, c.size);
+        for (int i = 0; c.same && i < font.glyphCount; i++) {
+            const GlyphInfo& a = again.glyphs[i];
+            const GlyphInfo& b = font.glyphs[i];
+            ASSERT_EQ(a.value, b.value);
+            ASSERT_EQ(a.offsetX, b.offsetX) << i;
+            ASSERT_EQ(a.offsetY, b.offsetY) << i;
+            ASSERT_EQ(a.advanceX, b.advanceX) << i;
+            ASSERT_EQ(std::memcmp(&again.recs[i], &font.recs[i], sizeof(Rectangle)), 0) << i;
+            ASSERT_EQ(a.image.width, b.image.width) << i;
+            ASSERT_EQ(a.image.height, b.image.height) << i;
+            ASSERT_EQ(a.image.format, b.image.format) << i;
+            if (b.image.data == nullptr) continue;
+            ASSERT_NE(a.image.data, b.image.data) << i;
+            ASSERT_EQ(std::memcmp(a.image.data, b.image.data,
+                                  static_cast<size_t>(b.image.width * b.image.height * 2)),
+                      0)
+                << i;
+        }
+        UnloadImage(atlas);
+        UnloadFont(again);
+    }
+    // The fixture's font outlived every copy: it still draws.
+    Image screen = draw_screen([this] { DrawTextEx(font, "A", Vector2{10, 10}, 32, 0, RED); });
+    Rectangle a = font.recs['A' - 32];
+    int inked = 0;
+    for (int y = 0; y < screen.height; y++)
+        for (int x = 0; x < screen.width; x++)
+            inked += ColorIsEqual(GetImageColor(screen, x, y), RED);
+    EXPECT_GT(inked, static_cast<int>(a.width * a.height) / 4);
+    UnloadImage(screen);
+    UnloadImage(first_atlas);
+}
+
 TEST_F(Text, MeasuresLikeRaylib) {
     struct Case {
         const char* text;

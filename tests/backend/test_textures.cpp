@@ -171,6 +171,115 @@ TEST_F(Textures, TintAndAlphaBlendOverWhatIsBelow) {
     UnloadImage(image);
 }
 
+// A texture without transparent texels replaces what is under it only while the tint is opaque;
+// a tint with alpha blends it like any other texture, also after it was read back.
+TEST_F(Textures, OpaqueTextureBlendsUnderATranslucentTint) {
+    Image image = GenImageColor(2, 2, Color{255, 255, 255, 255});
+    Texture2D texture = LoadTextureFromImage(image);
+    Image back = LoadImageFromTexture(texture); // must leave the texture's blending as it was
+    UnloadImage(back);
+    struct Case {
+        Color tint;
+        Color want;
+    };
+    const Case cases[] = {
+        {{128, 255, 64, 255}, {128, 255, 64, 255}}, // replaces: white times the tint
+        {Fade(WHITE, 0.5f), {127, 127, 227, 255}},  // white at half alpha over blue
+        {{255, 0, 0, 64}, {64, 0, 150, 255}},       // red at a quarter alpha over blue
+    };
+    for (const Case& c : cases) {
+        BeginDrawing();
+        ClearBackground(BACKGROUND);
+        DrawTexture(texture, 3, 3, c.tint);
+        Image screen = LoadImageFromScreen();
+        EndDrawing();
+        Color got = GetImageColor(screen, 4, 4);
+        EXPECT_NEAR(got.r, c.want.r, 2) << "tint alpha " << int(c.tint.a);
+        EXPECT_NEAR(got.g, c.want.g, 2) << "tint alpha " << int(c.tint.a);
+        EXPECT_NEAR(got.b, c.want.b, 2) << "tint alpha " << int(c.tint.a);
+        EXPECT_TRUE(ColorIsEqual(GetImageColor(screen, 2, 2), BACKGROUND));
+        UnloadImage(screen);
+    }
+    UnloadTexture(texture);
+    UnloadImage(image);
+}
+
+// Textures keep no copy of their pixels in memory: reading one back gives every byte as loaded,
+// alpha included, and an unloaded texture's id goes to the next texture, as OpenGL's names do.
+TEST_F(Textures, ReadBackIsExactAndIdsAreHandedOutAgain) {
+    Image image = GenImageColor(5, 3, BLANK);
+    for (int y = 0; y < 3; y++) {
+        for (int x = 0; x < 5; x++) {
+            ImageDrawPixel(&image, x, y,
+                           Color{static_cast<unsigned char>(50 * x),
+                                 static_cast<unsigned char>(90 * y),
+                                 static_cast<unsigned char>(7 + x * y),
+                                 static_cast<unsigned char>(x * 60 + y)});
+        }
+    }
+    Texture2D texture = LoadTextureFromImage(image);
+    Image back = LoadImageFromTexture(texture);
+    ASSERT_TRUE(IsImageValid(back));
+    ASSERT_EQ(back.width, 5);
+    ASSERT_EQ(back.height, 3);
+    for (int y = 0; y < 3; y++) {
+        for (int x = 0; x < 5; x++) {
+            Color want = GetImageColor(image, x, y);
+            Color got = GetImageColor(back, x, y);
+            EXPECT_TRUE(ColorIsEqual(got, want)) << x << "," << y;
+        }
+    }
+    UnloadImage(back);
+    Texture2D second = LoadTextureFromImage(image);
+    EXPECT_NE(second.id, texture.id);
+    unsigned int freed = texture.id;
+    UnloadTexture(texture);
+    Texture2D third = LoadTextureFromImage(image);
+    EXPECT_EQ(third.id, freed);
+    EXPECT_FALSE(IsImageValid(LoadImageFromTexture(Texture2D{}))); // no texture, no pixels
+    UnloadTexture(second);
+    UnloadTexture(third);
+    UnloadImage(image);
+}
+
+// A render texture is drawn into between BeginTextureMode and EndTextureMode, starts transparent,
+// and holds its rows bottom first as raylib's do: a negative source height shows it upright, a
+// positive one upside down, and reading it back gives the bottom row first.
+TEST_F(Textures, RenderTextureDrawsUprightWithANegativeHeight) {
+    RenderTexture2D target = LoadRenderTexture(8, 4);
+    ASSERT_TRUE(IsRenderTextureValid(target));
+    BeginDrawing();
+    ClearBackground(BACKGROUND);
+    BeginTextureMode(target);
+    DrawRectangle(0, 0, 8, 1, RED); // the top row
+    EndTextureMode();
+    DrawTexturePro(target.texture, Rectangle{0, 0, 8, -4}, Rectangle{10, 10, 16, 8}, Vector2{0, 0},
+                   0.0f, WHITE);
+    DrawTexturePro(target.texture, Rectangle{0, 0, 8, 4}, Rectangle{40, 10, 8, 4}, Vector2{0, 0},
+                   0.0f, WHITE);
+    Image screen = LoadImageFromScreen();
+    EndDrawing();
+    struct Case {
+        int x, y;
+        Color want;
+    };
+    const Case cases[] = {
+        {10, 10, RED},        {25, 11, RED},        // upright, scaled twice: the top two rows
+        {10, 12, BACKGROUND}, {25, 17, BACKGROUND}, // transparent below it
+        {40, 13, RED},        {40, 10, BACKGROUND}, // upside down: red at the bottom
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(ColorIsEqual(GetImageColor(screen, c.x, c.y), c.want)) << c.x << "," << c.y;
+    UnloadImage(screen);
+    Image back = LoadImageFromTexture(target.texture);
+    ASSERT_TRUE(IsImageValid(back));
+    EXPECT_TRUE(ColorIsEqual(GetImageColor(back, 3, 3), RED));
+    EXPECT_EQ(GetImageColor(back, 3, 0).a, 0);
+    UnloadImage(back);
+    UnloadRenderTexture(target);
+    EXPECT_FALSE(IsRenderTextureValid(LoadRenderTexture(0, 4)));
+}
+
 TEST_F(Textures, EmptyTextureDrawsNothing) {
     BeginDrawing();
     ClearBackground(BACKGROUND);

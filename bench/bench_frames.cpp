@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+// What a player waits for and what a frame costs, through the test host: a new run (the old
+// record released until game_init returned), the resident memory over many new runs, and the
+// menu and playing frames, each drawn and presented.
+//
+// Which renderer is measured follows SDL's environment: headless with
+//   SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+// and the OpenGL renderer in a real window with DISPLAY set (scripts/bench.sh runs both).
+//   cmake --build build/test --target bench_frames && build/test/bench/bench_frames
+// The frame time is fixed as in the tests, so frames are not held to 60 per second here.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
+
+#include "game_api.h"
+#include "game_state.h"
+#include "test_host.h"
+
+namespace {
+
+// Resident memory of this process in KiB, from /proc/self/statm.
+double resident_kib() {
+    FILE* file = fopen("/proc/self/statm", "r");
+    if (file == nullptr) return 0.0;
+    long pages = 0;
+    long resident = 0;
+    int read = fscanf(file, "%ld %ld", &pages, &resident);
+    fclose(file);
+    if (read != 2) return 0.0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+// Bytes of the C heap in use, in KiB: growth here is memory never freed, where growth of the
+// resident size alone may be the allocator's or the driver's.
+double heap_in_use_kib() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
+}
+
+// What the menu's Enter does to the record, without the save file: the old run's record and
+// assets released, a new one created and loaded.
+void new_run() {
+    game_memory_release();
+    game_init();
+}
+
+void BM_NewRun(benchmark::State& state) {
+    host_open(host_default_dir());
+    for (auto _ : state)
+        new_run();
+    host_close();
+}
+BENCHMARK(BM_NewRun)->Unit(benchmark::kMillisecond);
+
+// Resident memory over 3000 new runs, back to back with no frame between them. Reported: the
+// growth after the first ten runs (allocators and the driver settle there) and over all of
+// them, in KiB.
+void BM_ResidentOverNewRuns(benchmark::State& state) {
+    const int runs = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        host_open(host_default_dir());
+        const double at_open = resident_kib();
+        double settled = at_open;
+        double heap_settled = heap_in_use_kib();
+        for (int i = 0; i < runs; ++i) {
+            new_run();
+            if (i == 9) {
+                settled = resident_kib();
+                heap_settled = heap_in_use_kib();
+            }
+        }
+        host_frames(2);
+        const double at_end = resident_kib();
+        state.counters["heap_growth_after_10_KiB"] = heap_in_use_kib() - heap_settled;
+        host_close();
+        state.counters["resident_MiB"] = at_end / 1024.0;
+        state.counters["growth_all_KiB"] = at_end - at_open;
+        state.counters["growth_after_10_KiB"] = at_end - settled;
+    }
+}
+BENCHMARK(BM_ResidentOverNewRuns)
+    ->Arg(3000)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kSecond);
+
+// The same through the game's own path, as a player goes: Enter on the menu starts a run,
+// Escape goes back to the menu (two frames each).
+void BM_ResidentOverMenuRestarts(benchmark::State& state) {
+    const int runs = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        host_open(host_default_dir());
+        const double at_open = resident_kib();
+        double settled = at_open;
+        double heap_settled = heap_in_use_kib();
+        for (int i = 0; i < runs; ++i) {
+            host_tap(KEY_ENTER);
+            host_tap(KEY_ESCAPE);
+            if (i == 9) {
+                settled = resident_kib();
+                heap_settled = heap_in_use_kib();
+            }
+        }
+        if (g->screen != Screen::MAIN_MENU) state.SkipWithError("did not get back to the menu");
+        const double at_end = resident_kib();
+        state.counters["heap_growth_after_10_KiB"] = heap_in_use_kib() - heap_settled;
+        host_close();
+        state.counters["resident_MiB"] = at_end / 1024.0;
+        state.counters["growth_all_KiB"] = at_end - at_open;
+        state.counters["growth_after_10_KiB"] = at_end - settled;
+    }
+}
+BENCHMARK(BM_ResidentOverMenuRestarts)
+    ->Arg(3000)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kSecond);
+
+// One main-menu frame.
+void BM_MenuFrame(benchmark::State& state) {
+    host_open(host_default_dir());
+    for (auto _ : state)
+        host_frame();
+    state.counters["resident_MiB"] = resident_kib() / 1024.0;
+    host_close();
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+
+// One playing frame, standing at the start of the level.
+void BM_PlayingFrame(benchmark::State& state) {
+    host_open(host_default_dir());
+    host_tap(KEY_ENTER);
+    if (g->screen != Screen::PLAYING) state.SkipWithError("Enter did not start a run");
+    for (auto _ : state)
+        host_frame();
+    state.counters["resident_MiB"] = resident_kib() / 1024.0;
+    host_close();
+}
+BENCHMARK(BM_PlayingFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
