@@ -26,6 +26,7 @@
 #include "context.h"
 #include "game_api.h"
 #include "game_state.h"
+#include "kept_run.h"
 #include "logger.h"
 #include "lost_run.h"
 #include "run_change.h"
@@ -475,11 +476,7 @@ void autosave_keep_run() {
 
 void draw_saved_run_panel() {
     if (g->run_kept || !g->autosave.file_holds_run) return;
-    // The kept run's panel, in the same place (kept_run.cpp).
-    Panel panel = counters_panel_style();
-    panel.h_align = HAlignment::RIGHT;
-    panel.v_align = VAlignment::BOTTOM;
-    text_panel(panel, scratch_format("C  CONTINUE\n%d EGGS LEFT", g->autosave.file_eggs_left));
+    draw_continue_panel(g->autosave.file_eggs_left);
 }
 
 bool autosave_write_file(const uint8_t* bytes, size_t size) {

@@ -24,10 +24,13 @@ bool continue_kept_run() {
 
 void draw_kept_run_panel() {
     if (!g->run_kept) return;
+    draw_continue_panel(g->eggs_total - g->eggs_destroyed);
+}
+
+void draw_continue_panel(int eggs_left) {
     // NOTE: the bottom right corner, where the menu picture leaves room under its own text.
     Panel panel = counters_panel_style();
     panel.h_align = HAlignment::RIGHT;
     panel.v_align = VAlignment::BOTTOM;
-    text_panel(panel,
-               scratch_format("C  CONTINUE\n%d EGGS LEFT", g->eggs_total - g->eggs_destroyed));
+    text_panel(panel, scratch_format("C  CONTINUE\n%d EGGS LEFT", eggs_left));
 }

@@ -11,3 +11,6 @@ bool continue_kept_run();
 
 // The main menu's hint, while a run is kept: the key that resumes it and the eggs it has left.
 void draw_kept_run_panel();
+
+// The hint's panel, also shown for a run saved by an earlier start of the game.
+void draw_continue_panel(int eggs_left);
