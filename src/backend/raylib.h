@@ -337,6 +337,18 @@ typedef enum {
     PIXELFORMAT_UNCOMPRESSED_R8G8B8A8,      // 32 bpp
 } PixelFormat;
 
+// Color blending modes (this backend draws BLEND_ALPHA and BLEND_ADD_COLORS; see BeginBlendMode)
+typedef enum {
+    BLEND_ALPHA = 0,         // Blend textures considering alpha (default)
+    BLEND_ADDITIVE,          // Blend textures adding colors
+    BLEND_MULTIPLIED,        // Blend textures multiplying colors
+    BLEND_ADD_COLORS,        // Blend textures adding colors (alternative)
+    BLEND_SUBTRACT_COLORS,   // Blend textures subtracting colors (alternative)
+    BLEND_ALPHA_PREMULTIPLY, // Blend premultiplied textures considering alpha
+    BLEND_CUSTOM,            // Blend textures using custom src/dst factors
+    BLEND_CUSTOM_SEPARATE,   // Blend textures using custom rgb/alpha separate src/dst factors
+} BlendMode;
+
 #if defined(__cplusplus)
 extern "C" {
 #endif
@@ -372,6 +384,8 @@ RLAPI void BeginMode2D(Camera2D camera);    // Begin 2D mode with custom camera 
 RLAPI void EndMode2D(void);                 // Ends 2D mode with custom camera
 RLAPI void BeginTextureMode(RenderTexture2D target); // Begin drawing to render texture
 RLAPI void EndTextureMode(void);                     // Ends drawing to render texture
+RLAPI void BeginBlendMode(int mode);                 // Begin blending mode (alpha, add colors)
+RLAPI void EndBlendMode(void);                       // End blending mode (reset to alpha)
 RLAPI Vector2 GetWorldToScreen2D(Vector2 position, Camera2D camera); // World to screen (2d)
 RLAPI Vector2 GetScreenToWorld2D(Vector2 position, Camera2D camera); // Screen to world (2d)
 

@@ -545,6 +545,24 @@ void EndTextureMode(void) {
     SDL_SetRenderTarget(CORE.window.renderer, CORE.window.target);
 }
 
+// Blends what is drawn until EndBlendMode() as raylib's mode does. Only the modes this game
+// needs are drawn: BLEND_ALPHA and BLEND_ADD_COLORS (the colours added, alpha ignored); any
+// other is drawn as BLEND_ALPHA, with one warning.
+void BeginBlendMode(int mode) {
+    if (mode != BLEND_ALPHA && mode != BLEND_ADD_COLORS) {
+        static bool warned = false;
+        if (!warned) TraceLog(LOG_WARNING, "RLGL: Blend mode %i not supported here", mode);
+        warned = true;
+        mode = BLEND_ALPHA;
+    }
+    CORE.mode.blend = mode;
+}
+
+// Back to alpha blending.
+void EndBlendMode(void) {
+    CORE.mode.blend = BLEND_ALPHA;
+}
+
 // World to screen with the rotation's cosine c and sine s given.
 static Vector2 world_to_screen(Vector2 position, const Camera2D& camera, float c, float s) {
     float dx = (position.x - camera.target.x) * camera.zoom;
@@ -585,10 +603,27 @@ static const SDL_Vertex* vertex_at(const SDL_Vertex v[4], float x, float y) {
     return nullptr;
 }
 
+// SDL's form of BLEND_ADD_COLORS: source and destination added, every channel. Renderers without
+// custom blend modes (the software one) get SDL's additive mode, which adds the source scaled by
+// its alpha: the same for opaque sources.
+static void set_adding_blend(SDL_Texture* texture) {
+    static const SDL_BlendMode ADD_COLORS = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    SDL_Renderer* renderer = CORE.window.renderer;
+    if (texture != nullptr) {
+        if (SDL_SetTextureBlendMode(texture, ADD_COLORS) != 0)
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+    } else if (SDL_SetRenderDrawBlendMode(renderer, ADD_COLORS) != 0) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_ADD);
+    }
+}
+
 // Draws an axis-aligned, pixel-snapped quad as a rectangle fill or a texture copy, which every
 // renderer does far faster than triangles (SDL's software renderer above all). Returns false
 // for a quad whose texture runs across it transposed (a quarter turn), left to the triangles.
-static bool blit_aligned_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color tint) {
+static bool blit_aligned_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color tint,
+                              bool adding) {
     float x0 = fminf(fminf(v[0].position.x, v[1].position.x), v[2].position.x);
     float y0 = fminf(fminf(v[0].position.y, v[1].position.y), v[2].position.y);
     float x1 = fmaxf(fmaxf(v[0].position.x, v[1].position.x), v[2].position.x);
@@ -598,8 +633,12 @@ static bool blit_aligned_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (texture == nullptr) {
         // An opaque colour replaces what is under it, so it needs no blending.
-        SDL_SetRenderDrawBlendMode(renderer,
-                                   tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (adding) {
+            set_adding_blend(nullptr);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer,
+                                       tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        }
         SDL_SetRenderDrawColor(renderer, tint.r, tint.g, tint.b, tint.a);
         SDL_RenderFillRectF(renderer, &dst);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -624,11 +663,12 @@ static bool blit_aligned_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     // A texture without a transparent texel, drawn untinted by alpha, replaces what is under it.
-    bool replaces = tint.a == 255 && texture_is_opaque(texture);
+    bool replaces = !adding && tint.a == 255 && texture_is_opaque(texture);
     if (replaces) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    if (adding) set_adding_blend(texture);
     SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
-    if (replaces) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (replaces || adding) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return true;
 }
 
@@ -647,15 +687,20 @@ void draw_quad(SDL_Texture* texture, const Vector2 p[4], const Vector2 uv[4], Co
         vertices[i].color = SDL_Color{tint.r, tint.g, tint.b, tint.a};
         vertices[i].tex_coord = SDL_FPoint{uv[i].x, uv[i].y};
     }
+    const bool adding = CORE.mode.blend == BLEND_ADD_COLORS;
     if (axis_aligned(vertices)) {
         for (SDL_Vertex& vertex : vertices) {
             vertex.position.x = ceilf(vertex.position.x - 0.5f);
             vertex.position.y = ceilf(vertex.position.y - 0.5f);
         }
-        if (blit_aligned_quad(texture, vertices, tint)) return;
+        if (blit_aligned_quad(texture, vertices, tint, adding)) return;
     }
     static const int INDICES[6] = {0, 1, 2, 0, 2, 3};
+    if (adding) set_adding_blend(texture);
     SDL_RenderGeometry(CORE.window.renderer, texture, vertices, 4, INDICES, 6);
+    if (!adding) return;
+    if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(CORE.window.renderer, SDL_BLENDMODE_BLEND);
 }
 
 // The window's back buffer as RGBA rows, alpha opaque (raylib reads the screen the same way).

@@ -48,8 +48,6 @@ struct DeferredRelease {
 };
 
 // Everything the core keeps, grouped as raylib's core does.
-// NOTE: texture ids are never reused within a process, so an id kept across CloseWindow() and a
-// new InitWindow() can be recognised as stale (texture_handle() gives null).
 struct CoreData {
     struct {
         SDL_Window* handle;     // the SDL window, null before InitWindow or after a failure
@@ -99,6 +97,7 @@ struct CoreData {
         bool active;     // inside BeginMode2D/EndMode2D
         bool drawing;    // inside BeginDrawing/EndDrawing
         SDL_Texture* texture_target; // the render texture of BeginTextureMode, or null
+        int blend;                   // BlendMode of BeginBlendMode; BLEND_ALPHA outside it
     } mode;
     struct {
         int screenshot_counter;  // number in the next screenshotNNN.png or screenrecNNN.gif

@@ -134,10 +134,16 @@ bool draw_world_scaled_up() {
     EndTextureMode();
     const auto w = static_cast<float>(target.texture.width);
     const auto h = static_cast<float>(target.texture.height);
-    // A render texture holds its rows bottom first: the negative height shows it upright.
+    // The texture's colours are right, but raylib's alpha blending also blends the texture's own
+    // alpha, which drops under translucent texels; so its colours are added onto black instead
+    // of blended. A render texture holds its rows bottom first: the negative height shows it
+    // upright.
+    ClearBackground(BLACK);
+    BeginBlendMode(BLEND_ADD_COLORS);
     DrawTexturePro(target.texture, {0, 0, w, -h},
                    {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0}, 0.0f,
                    WHITE);
+    EndBlendMode();
     return true;
 }
 
@@ -155,8 +161,8 @@ void update_playing() {
     }
 
     BeginDrawing();
-    ClearBackground(PLAYING_CLEAR);
     if (!draw_world_scaled_up()) {
+        ClearBackground(PLAYING_CLEAR);
         BeginMode2D(world_camera());
         draw_world();
         EndMode2D();

@@ -280,6 +280,55 @@ TEST_F(Textures, RenderTextureDrawsUprightWithANegativeHeight) {
     EXPECT_FALSE(IsRenderTextureValid(LoadRenderTexture(0, 4)));
 }
 
+// Adding colours is how a render texture full of translucent drawing is shown unchanged: its
+// colours land on black as they are, whatever alpha raylib's blending left in it; fills and
+// textures alike, and alpha blending again after EndBlendMode.
+TEST_F(Textures, AddColorsBlendModeAddsAndEnds) {
+    RenderTexture2D target = LoadRenderTexture(4, 4);
+    ASSERT_TRUE(IsRenderTextureValid(target));
+    constexpr Color GREY = {100, 100, 100, 255};
+    constexpr Color HALF_RED = {255, 0, 0, 128};
+    BeginDrawing();
+    BeginTextureMode(target);
+    ClearBackground(GREY);
+    DrawRectangle(0, 0, 4, 2, HALF_RED); // translucent over the grey: the top half
+    EndTextureMode();
+    ClearBackground(BLACK);
+    BeginBlendMode(BLEND_ADD_COLORS);
+    DrawTexturePro(target.texture, Rectangle{0, 0, 4, -4}, Rectangle{0, 0, 16, 16}, Vector2{0, 0},
+                   0.0f, WHITE);
+    DrawRectangle(20, 0, 4, 4, Color{10, 20, 30, 255});
+    DrawRectangle(20, 0, 4, 4, Color{10, 20, 30, 255});
+    EndBlendMode();
+    DrawRectangle(30, 0, 4, 4, GREY);
+    DrawRectangle(30, 0, 4, 4, HALF_RED);
+    Image screen = LoadImageFromScreen();
+    EndDrawing();
+    Image back = LoadImageFromTexture(target.texture);
+    ASSERT_TRUE(IsImageValid(back));
+    const Color blended = GetImageColor(back, 0, 3); // the top row: rows are kept bottom first
+    UnloadImage(back);
+    EXPECT_NEAR(blended.r, 178, 1);
+    EXPECT_NEAR(blended.g, 50, 1);
+    struct Case {
+        int x, y;
+        Color want;
+    };
+    const Case cases[] = {
+        {0, 0, Color{blended.r, blended.g, blended.b, 255}},  // the blended top, unchanged
+        {15, 15, GREY},                                       // the grey bottom, unchanged
+        {21, 1, Color{20, 40, 60, 255}},                      // two fills added up
+        {31, 1, Color{blended.r, blended.g, blended.b, 255}}, // alpha blending again
+    };
+    for (const Case& c : cases) {
+        const Color got = GetImageColor(screen, c.x, c.y);
+        EXPECT_TRUE(ColorIsEqual(got, c.want))
+            << c.x << "," << c.y << ": " << int(got.r) << " " << int(got.g) << " " << int(got.b);
+    }
+    UnloadImage(screen);
+    UnloadRenderTexture(target);
+}
+
 TEST_F(Textures, EmptyTextureDrawsNothing) {
     BeginDrawing();
     ClearBackground(BACKGROUND);
