@@ -375,18 +375,20 @@ double GetTime(void) {
     return static_cast<double>(elapsed) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// Sleeps for the time given, if any, going on after a signal.
+static void sleep_seconds(double seconds) {
+    if (seconds <= 0.0) return;
+    timespec request;
+    request.tv_sec = static_cast<time_t>(seconds);
+    request.tv_nsec = static_cast<long>((seconds - static_cast<double>(request.tv_sec)) * 1e9);
+    while (nanosleep(&request, &request) != 0 && errno == EINTR) {}
+}
+
 // Halts the program: sleeps most of the time, then spins the last moment for precision.
 void WaitTime(double seconds) {
     if (seconds <= 0.0) return;
     double end = GetTime() + seconds;
-    double sleep_seconds = seconds - SPIN_WAIT_SECONDS;
-    if (sleep_seconds > 0.0) {
-        timespec request;
-        request.tv_sec = static_cast<time_t>(sleep_seconds);
-        request.tv_nsec =
-            static_cast<long>((sleep_seconds - static_cast<double>(request.tv_sec)) * 1e9);
-        nanosleep(&request, nullptr);
-    }
+    sleep_seconds(seconds - SPIN_WAIT_SECONDS);
     while (GetTime() < end) {}
 }
 
@@ -395,14 +397,7 @@ void WaitTime(double seconds) {
 // frame cost more CPU than all of a menu frame's drawing, so only PACING_SPIN_SECONDS is spun.
 static void wait_rest_of_frame(double seconds) {
     double end = GetTime() + seconds;
-    double sleep_seconds = seconds - PACING_SPIN_SECONDS;
-    if (sleep_seconds > 0.0) {
-        timespec request;
-        request.tv_sec = static_cast<time_t>(sleep_seconds);
-        request.tv_nsec =
-            static_cast<long>((sleep_seconds - static_cast<double>(request.tv_sec)) * 1e9);
-        while (nanosleep(&request, &request) != 0 && errno == EINTR) {}
-    }
+    sleep_seconds(seconds - PACING_SPIN_SECONDS);
     while (GetTime() < end) {}
 }
 

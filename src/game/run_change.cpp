@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "context.h"
+#include "run_history.h"
 
 namespace {
 
@@ -17,19 +18,6 @@ static_assert(sizeof(Tile) == 3, "tiles are compared as bytes");
 
 bool same_tile(const Tile& a, const Tile& b) {
     return std::memcmp(&a, &b, sizeof(Tile)) == 0;
-}
-
-bool same_entity(const Entity& a, const Entity& b) {
-    return a.kind == b.kind && a.pos == b.pos;
-}
-
-// Field by field: the records have padding.
-bool same_entry(const HistoryEntry& a, const HistoryEntry& b) {
-    return a.kind == b.kind && a.facing_before == b.facing_before &&
-           a.facing_after == b.facing_after && a.step == b.step &&
-           a.player_before == b.player_before &&
-           a.eggs_destroyed_before == b.eggs_destroyed_before && a.steps_before == b.steps_before &&
-           a.tiles_end == b.tiles_end && a.entities_end == b.entities_end;
 }
 
 uint32_t tiles_begin(const History& h, uint32_t entry) {
@@ -42,7 +30,7 @@ uint32_t entities_begin(const History& h, uint32_t entry) {
 
 // Entry `i` of both histories, whose entries before it are the same, with the same changes.
 bool same_entry_and_slices(const History& a, const History& b, uint32_t i) {
-    if (!same_entry(a.entries[i], b.entries[i])) return false;
+    if (!same_history_entry(a.entries[i], b.entries[i])) return false;
     for (uint32_t t = tiles_begin(a, i); t < a.entries[i].tiles_end; ++t) {
         if (a.tile_changes[t].cell != b.tile_changes[t].cell ||
             !same_tile(a.tile_changes[t].before, b.tile_changes[t].before))

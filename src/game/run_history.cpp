@@ -31,10 +31,6 @@ bool same_tile(Tile a, Tile b) {
     return a.kind == b.kind && a.height == b.height && a.feature == b.feature;
 }
 
-bool same_entity(const Entity& a, const Entity& b) {
-    return a.kind == b.kind && a.pos == b.pos;
-}
-
 // The index of the entity the rules take as the cell's occupant: the first at the cell in array
 // order, or -1 when there is none or the first is a dead entry.
 int occupant_index(IVec2 cell) {
@@ -256,4 +252,16 @@ void random_restore() {
     std::mt19937_64& random = context().random;
     random = g->history.random_at_start;
     random.discard(static_cast<unsigned long long>(g->eggs_destroyed) * RANDOM_DRAWS_PER_EGG);
+}
+
+bool same_entity(const Entity& a, const Entity& b) {
+    return a.kind == b.kind && a.pos == b.pos;
+}
+
+bool same_history_entry(const HistoryEntry& a, const HistoryEntry& b) {
+    return a.kind == b.kind && a.facing_before == b.facing_before &&
+           a.facing_after == b.facing_after && a.step == b.step &&
+           a.player_before == b.player_before &&
+           a.eggs_destroyed_before == b.eggs_destroyed_before && a.steps_before == b.steps_before &&
+           a.tiles_end == b.tiles_end && a.entities_end == b.entities_end;
 }

@@ -33,3 +33,9 @@ bool history_redo();
 // Puts the shared random source where the record says it stands: at the level build's state,
 // advanced by the draws of every egg destroyed since.
 void random_restore();
+
+// The same entity: kind and cell.
+bool same_entity(const Entity& a, const Entity& b);
+
+// The same history entry, field by field (the records have padding, so no memcmp).
+bool same_history_entry(const HistoryEntry& a, const HistoryEntry& b);

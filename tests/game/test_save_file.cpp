@@ -13,6 +13,7 @@
 #include "fixture_world.h"
 #include "game_state.h"
 #include "rules.h"
+#include "run_history.h"
 #include "save_file.h"
 
 namespace {
@@ -112,19 +113,6 @@ const RoundTripCase ROUND_TRIPS[] = {
     {"pushes a ball into a hard egg", {D, D, D, D, R, R, R, R, R}},
 };
 
-bool same_entity(Entity a, Entity b) {
-    return a.kind == b.kind && a.pos == b.pos;
-}
-
-// Field by field: the records have padding that no save carries.
-bool same_entry(const HistoryEntry& a, const HistoryEntry& b) {
-    return a.kind == b.kind && a.facing_before == b.facing_before &&
-           a.facing_after == b.facing_after && a.step == b.step &&
-           a.player_before == b.player_before &&
-           a.eggs_destroyed_before == b.eggs_destroyed_before && a.steps_before == b.steps_before &&
-           a.tiles_end == b.tiles_end && a.entities_end == b.entities_end;
-}
-
 void expect_same_run(const GameMemory& a, const std::mt19937_64& a_random, const GameMemory& b) {
     for (size_t i = 0; i < a.tiles.size(); ++i)
         ASSERT_TRUE(fixture_same_tile(a.tiles[i], b.tiles[i])) << "tile " << i;
@@ -143,7 +131,7 @@ void expect_same_run(const GameMemory& a, const std::mt19937_64& a_random, const
     const History& hb = b.history;
     ASSERT_EQ(ha.entries.size(), hb.entries.size());
     for (size_t i = 0; i < ha.entries.size(); ++i)
-        EXPECT_TRUE(same_entry(ha.entries[i], hb.entries[i])) << "entry " << i;
+        EXPECT_TRUE(same_history_entry(ha.entries[i], hb.entries[i])) << "entry " << i;
     ASSERT_EQ(ha.tile_changes.size(), hb.tile_changes.size());
     for (size_t i = 0; i < ha.tile_changes.size(); ++i) {
         EXPECT_EQ(ha.tile_changes[i].cell, hb.tile_changes[i].cell);

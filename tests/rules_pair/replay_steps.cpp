@@ -19,16 +19,13 @@
 #include "level.h"
 #include "raylib.h"
 #include "rules.h"
+#include "run_history.h"
 #include "solution_steps.h"
 
 namespace {
 
 bool same_tile(const Tile& a, const Tile& b) {
     return a.kind == b.kind && a.height == b.height;
-}
-
-bool same_entity(const Entity& a, const Entity& b) {
-    return a.kind == b.kind && a.pos == b.pos;
 }
 
 void print_tile(int index) {
