@@ -3,8 +3,8 @@
  * raudio.cpp - audio device, waves and sounds (raylib's audio module).
  *
  * NOTES:
- *   One SDL playback device, stereo float32 at 44100 Hz. SDL runs the mixer on its own audio
- *   thread; the main thread changes what the mixer reads only with the device locked.
+ *   One playback device, stereo float32 at 44100 Hz. The platform runs the mixer on the device's
+ *   own thread; the main thread changes what the mixer reads only with the device locked.
  *   A sound holds its samples already converted to the device format, so mixing is stepping
  *   through them at the sound's pitch, scaling and adding. Every loaded sound's buffer is linked
  *   into one list that the mixer walks.
@@ -12,16 +12,15 @@
  *   WAV files are read by our own RIFF parser, which checks every chunk against the data's end.
  *   Like raylib we hand WAV samples out as 16-bit, whatever the file's sample format.
  *
- * DEPENDENCIES: SDL2 (audio device), the utils module (trace log, file loading, memory).
+ * DEPENDENCIES: the platform (audio device), the utils module (trace log, file loading, memory).
  */
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <strings.h>
 
-#include <SDL2/SDL.h>
-
 #include "backend_testing.h"
+#include "platforms/platform.h"
 #include "raylib.h"
 #include "rutils_internal.h"
 
@@ -30,7 +29,7 @@
 //----------------------------------------------------------------------------------------------
 #define AUDIO_DEVICE_SAMPLE_RATE 44100 // frames per second of the device and of every sound
 #define AUDIO_DEVICE_CHANNELS 2        // the device and every sound are stereo
-#define AUDIO_DEVICE_BUFFER_FRAMES 512 // frames SDL asks for per callback, about 12 ms
+#define AUDIO_DEVICE_BUFFER_FRAMES 512 // frames the device asks for per call, about 12 ms
 #define WAVE_FORMAT_PCM 1              // integer samples
 #define WAVE_FORMAT_IEEE_FLOAT 3       // float samples
 #define WAVE_FORMAT_EXTENSIBLE 0xFFFE  // real format in the first two bytes of the sub-format
@@ -63,16 +62,15 @@ struct WavFormat {
 
 // Everything the audio module keeps.
 struct AudioData {
-    SDL_AudioDeviceID device; // open playback device, 0 when there is none
-    bool ready;               // InitAudioDevice succeeded and CloseAudioDevice has not run
-    float masterVolume;       // gain applied to every sound
-    rAudioBuffer* buffers;    // every loaded sound, the mixer's list
+    bool ready;            // InitAudioDevice succeeded and CloseAudioDevice has not run
+    float masterVolume;    // gain applied to every sound
+    rAudioBuffer* buffers; // every loaded sound, the mixer's list
 };
 
 //----------------------------------------------------------------------------------------------
 // Globals
 //----------------------------------------------------------------------------------------------
-static AudioData AUDIO = {0, false, 1.0f, nullptr};
+static AudioData AUDIO = {false, 1.0f, nullptr};
 
 //----------------------------------------------------------------------------------------------
 // Definitions: mixer
@@ -80,12 +78,12 @@ static AudioData AUDIO = {0, false, 1.0f, nullptr};
 
 // Keeps the audio thread out while shared state changes; nothing to do without a device.
 static void lock_mixer(void) {
-    if (AUDIO.device != 0) SDL_LockAudioDevice(AUDIO.device);
+    platform_audio_lock();
 }
 
 // Lets the audio thread run again.
 static void unlock_mixer(void) {
-    if (AUDIO.device != 0) SDL_UnlockAudioDevice(AUDIO.device);
+    platform_audio_unlock();
 }
 
 // Adds a buffer's next frames, at its pitch, into out; it stops at its end, rewound.
@@ -120,13 +118,6 @@ static void mix_all(float* out, int frames) {
         out[i] = fminf(fmaxf(out[i], -1.0f), 1.0f);
 }
 
-// SDL's audio thread asks for more; SDL holds the device lock meanwhile.
-static void audio_callback(void* userdata, Uint8* stream, int length) {
-    (void)userdata;
-    mix_all(reinterpret_cast<float*>(stream),
-            length / static_cast<int>(sizeof(float) * AUDIO_DEVICE_CHANNELS));
-}
-
 // Runs the mixer for a test or a host, exactly as the device would.
 void BackendMixAudio(float* out, int frameCount) {
     if (out == nullptr || frameCount <= 0) return;
@@ -139,39 +130,19 @@ void BackendMixAudio(float* out, int frameCount) {
 // Definitions: device (raylib API)
 //----------------------------------------------------------------------------------------------
 
-// Opens SDL's default playback device in our format (SDL converts if the hardware differs);
-// 0 when there is none.
-static SDL_AudioDeviceID open_playback_device(void) {
-    SDL_AudioSpec want = {};
-    want.freq = AUDIO_DEVICE_SAMPLE_RATE;
-    want.format = AUDIO_F32SYS;
-    want.channels = AUDIO_DEVICE_CHANNELS;
-    want.samples = AUDIO_DEVICE_BUFFER_FRAMES;
-    want.callback = audio_callback;
-    SDL_AudioSpec have = {};
-    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-}
-
 // Opens the playback device; without one the game runs on in silence.
 void InitAudioDevice(void) {
     if (AUDIO.ready) {
         TraceLog(LOG_WARNING, "AUDIO: Device already initialized");
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        TraceLog(LOG_WARNING, "AUDIO: Failed to initialize audio: %s", SDL_GetError());
-        return;
-    }
-    AUDIO.device = open_playback_device();
-    if (AUDIO.device == 0) {
-        TraceLog(LOG_WARNING, "AUDIO: Failed to open playback device: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!platform_audio_open(AUDIO_DEVICE_SAMPLE_RATE, AUDIO_DEVICE_CHANNELS,
+                             AUDIO_DEVICE_BUFFER_FRAMES, mix_all)) {
         return;
     }
     AUDIO.ready = true;
-    SDL_PauseAudioDevice(AUDIO.device, 0);
     TraceLog(LOG_INFO, "AUDIO: Device initialized successfully");
-    TraceLog(LOG_INFO, "    > Backend:       SDL2 (%s)", SDL_GetCurrentAudioDriver());
+    TraceLog(LOG_INFO, "    > Backend:       SDL2 (%s)", platform_audio_driver());
     TraceLog(LOG_INFO, "    > Format:        32-bit float, %i channels, %i Hz",
              AUDIO_DEVICE_CHANNELS, AUDIO_DEVICE_SAMPLE_RATE);
 }
@@ -182,9 +153,7 @@ void CloseAudioDevice(void) {
         TraceLog(LOG_WARNING, "AUDIO: Device could not be closed, not currently initialized");
         return;
     }
-    SDL_CloseAudioDevice(AUDIO.device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    AUDIO.device = 0;
+    platform_audio_close();
     AUDIO.ready = false;
     TraceLog(LOG_INFO, "AUDIO: Device closed successfully");
 }

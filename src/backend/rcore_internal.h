@@ -4,19 +4,21 @@
  * text, audio). Not raylib API: game code never includes this.
  *
  * NOTES:
- *   All core state lives in the one record CORE, grouped by concern. Textures are SDL textures
- *   kept in a table; a raylib Texture's id is its slot number + 1, so id 0 stays "no texture".
- *   Every quad goes through draw_quad(), which applies the active 2D camera, so rotation, zoom
- *   and offset take one path for shapes, sprites and text alike.
+ *   All core state lives in the one record CORE, grouped by concern. Textures are the
+ *   platform's GPU textures kept in a table; a raylib Texture's id is its slot number + 1, so
+ *   id 0 stays "no texture". Every quad goes through draw_quad(), which applies the active 2D
+ *   camera, so rotation, zoom and offset take one path for shapes, sprites and text alike.
  *
- * DEPENDENCIES: SDL2 (window, events, renderer), raylib.h (public types).
+ * DEPENDENCIES: raylib.h (public types), the platform's GpuTexture.
  */
 #ifndef RCORE_INTERNAL_H
 #define RCORE_INTERNAL_H
 
-#include <SDL2/SDL.h>
+#include <cstdint>
 
 #include "raylib.h"
+
+struct GpuTexture; // platforms/platform.h
 
 //----------------------------------------------------------------------------------------------
 // Defines
@@ -35,10 +37,10 @@
 // One loaded texture. Its pixels live only on the renderer; LoadImageFromTexture() reads them
 // back from there.
 struct TextureSlot {
-    SDL_Texture* handle; // null when the slot is free
-    bool render_target;  // a render texture's colour buffer: stored bottom row first for raylib
-    int width;           // pixels
-    int height;          // pixels
+    GpuTexture* handle; // null when the slot is free
+    bool render_target; // a render texture's colour buffer: stored bottom row first for raylib
+    int width;          // pixels
+    int height;         // pixels
 };
 
 // A deferred button or key release: which input and whether it is a mouse button.
@@ -50,18 +52,14 @@ struct DeferredRelease {
 // Everything the core keeps, grouped as raylib's core does.
 struct CoreData {
     struct {
-        SDL_Window* handle;     // the SDL window, null before InitWindow or after a failure
-        SDL_Renderer* renderer; // renderer of that window
-        SDL_Texture* target;    // null, or a render target when the window's own buffer is not
-                                // the size reported (see apply_window_size)
-        bool ready;             // InitWindow succeeded and CloseWindow has not run
-        bool should_close;      // close button, quit signal or exit key seen
-        unsigned int flags;     // ConfigFlags given before InitWindow
-        int width;              // current window width in pixels
-        int height;             // current window height in pixels
-        int max_texture_size;   // largest texture side the renderer accepts
-        unsigned int serial;    // counts the windows opened, to tell this one's textures apart
-        char base_path[1024];   // working directory at InitWindow, where screenshots go
+        bool ready;           // InitWindow succeeded and CloseWindow has not run
+        bool should_close;    // close button, quit signal or exit key seen
+        unsigned int flags;   // ConfigFlags given before InitWindow
+        int width;            // current window width in pixels
+        int height;           // current window height in pixels
+        int max_texture_size; // largest texture side the renderer accepts
+        unsigned int serial;  // counts the windows opened, to tell this one's textures apart
+        char base_path[1024]; // working directory at InitWindow, where screenshots go
     } window;
     struct {
         struct {
@@ -80,7 +78,7 @@ struct CoreData {
         int deferred_count;                              // entries in deferred
     } input;
     struct {
-        Uint64 base_counter;        // performance counter at InitWindow
+        uint64_t base_counter;      // platform clock ticks at InitWindow
         double current;             // time of the latest measurement, seconds
         double previous;            // time of the measurement before
         double update;              // BeginDrawing minus the previous EndDrawing
@@ -96,8 +94,8 @@ struct CoreData {
         float sin;       // sine of the same
         bool active;     // inside BeginMode2D/EndMode2D
         bool drawing;    // inside BeginDrawing/EndDrawing
-        SDL_Texture* texture_target; // the render texture of BeginTextureMode, or null
-        int blend;                   // BlendMode of BeginBlendMode; BLEND_ALPHA outside it
+        GpuTexture* texture_target; // the render texture of BeginTextureMode, or null
+        int blend;                  // BlendMode of BeginBlendMode; BLEND_ALPHA outside it
     } mode;
     struct {
         int screenshot_counter;  // number in the next screenshotNNN.png or screenrecNNN.gif
@@ -127,24 +125,24 @@ extern CoreData CORE;
 
 // Draws the quad p[0..3] (clockwise from top-left, in current drawing coordinates) with the
 // texture coordinates uv[0..3] (0..1) and the tint; texture null draws a flat colour.
-void draw_quad(SDL_Texture* texture, const Vector2 p[4], const Vector2 uv[4], Color tint);
+void draw_quad(GpuTexture* texture, const Vector2 p[4], const Vector2 uv[4], Color tint);
 
-// The SDL texture of a raylib texture id, or null when it has none (never loaded, unloaded, or
+// The GPU texture of a raylib texture id, or null when it has none (never loaded, unloaded, or
 // released by CloseWindow). The text module checks its cached default font with this.
-SDL_Texture* texture_handle(unsigned int id);
+GpuTexture* texture_handle(unsigned int id);
 
 // Releases every loaded texture (CloseWindow does this before the renderer goes).
 void unload_all_textures(void);
 
-// The render target frames are drawn into: the render texture of BeginTextureMode, else the
-// window's own target (null: the window's buffer).
-SDL_Texture* current_target(void);
-
-// True for a texture loaded from pixels that are all fully opaque.
-bool texture_is_opaque(SDL_Texture* texture);
-
 // Pixel data of the window's back buffer as RGBA rows, alpha forced opaque; null when no window.
 unsigned char* read_screen_rgba(int* width, int* height);
+
+// Input as the platform delivers it, in raylib's codes (rcore.cpp). Codes raylib does not name
+// (KEY_NULL, a negative button) are ignored.
+void core_on_key(int key, bool down);
+void core_on_mouse_button(int button, bool down);
+void core_on_mouse_move(float x, float y);
+void core_on_close_request(void);
 
 // GIF recording (rgif.cpp). Frames are RGBA of any size (cropped or padded to the size given to
 // gif_begin). A frame's display time is only known when the next one comes, so each call passes

@@ -15,6 +15,7 @@
  * DEPENDENCIES: giflib (libgif-dev), rutils (MemAlloc/MemFree, TraceLog).
  */
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -144,14 +145,15 @@ static void split_planes(const unsigned char* rgba, int width, int height) {
 // Builds the palette from the frame's own colours; false when it has more than 256.
 static bool exact_palette(const GifByteType* red, const GifByteType* green, const GifByteType* blue,
                           size_t count) {
-    static Uint32 keys[COLOR_TABLE_SIZE];       // colour + 1 (0 marks a free slot)
+    static uint32_t keys[COLOR_TABLE_SIZE];     // colour + 1 (0 marks a free slot)
     static GifByteType slots[COLOR_TABLE_SIZE]; // palette index of each key
     memset(keys, 0, sizeof(keys));
     int used = 0;
     for (size_t i = 0; i < count; i++) {
-        Uint32 key =
-            (static_cast<Uint32>(red[i]) << 16 | static_cast<Uint32>(green[i]) << 8 | blue[i]) + 1u;
-        Uint32 h = (key * 2654435761u) >> 22;
+        uint32_t key =
+            (static_cast<uint32_t>(red[i]) << 16 | static_cast<uint32_t>(green[i]) << 8 | blue[i]) +
+            1u;
+        uint32_t h = (key * 2654435761u) >> 22;
         while (keys[h] != 0 && keys[h] != key)
             h = (h + 1) & (COLOR_TABLE_SIZE - 1);
         if (keys[h] == 0) {

@@ -22,6 +22,7 @@
 #include <stb_image_write.h>
 
 #include "input_checks.h"
+#include "platforms/platform.h"
 #include "rcore_internal.h"
 #include "rutils_internal.h"
 
@@ -317,8 +318,8 @@ static TextureSlot* texture_slot(unsigned int id) {
     return slot->handle ? slot : nullptr;
 }
 
-// The SDL texture of a texture id, or null.
-SDL_Texture* texture_handle(unsigned int id) {
+// The GPU texture of a texture id, or null.
+GpuTexture* texture_handle(unsigned int id) {
     TextureSlot* slot = texture_slot(id);
     return slot ? slot->handle : nullptr;
 }
@@ -338,9 +339,6 @@ static unsigned int free_texture_id(void) {
     return id;
 }
 
-// Marks the textures whose every texel is opaque (their user data points here).
-static char opaque_mark;
-
 // True when every alpha byte of the RGBA pixels is 255.
 static bool all_opaque(const unsigned char* rgba, int width, int height) {
     size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
@@ -350,27 +348,8 @@ static bool all_opaque(const unsigned char* rgba, int width, int height) {
     return alpha == 255;
 }
 
-bool texture_is_opaque(SDL_Texture* texture) {
-    return SDL_GetTextureUserData(texture) == &opaque_mark;
-}
-
-// Creates the SDL texture for RGBA pixels; null on failure.
-static SDL_Texture* create_sdl_texture(const unsigned char* rgba, int width, int height) {
-    SDL_Texture* handle = SDL_CreateTexture(CORE.window.renderer, SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_STATIC, width, height);
-    if (handle == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
-    if (all_opaque(rgba, width, height)) SDL_SetTextureUserData(handle, &opaque_mark);
-    if (SDL_UpdateTexture(handle, nullptr, rgba, width * 4) != 0) {
-        SDL_DestroyTexture(handle);
-        return nullptr;
-    }
-    return handle;
-}
-
-// Puts a new SDL texture in the table; the new id, or 0 when the table cannot grow.
-static unsigned int add_texture(SDL_Texture* handle, int width, int height) {
+// Puts a new GPU texture in the table; the new id, or 0 when the table cannot grow.
+static unsigned int add_texture(GpuTexture* handle, int width, int height) {
     unsigned int id = free_texture_id();
     if (id != 0) CORE.textures.slots[id - 1] = TextureSlot{handle, false, width, height};
     return id;
@@ -393,12 +372,14 @@ Texture2D LoadTextureFromImage(Image image) {
     unsigned char* converted = rgba_already ? nullptr : image_to_rgba(image);
     const unsigned char* rgba =
         rgba_already ? static_cast<const unsigned char*>(image.data) : converted;
-    SDL_Texture* handle = rgba ? create_sdl_texture(rgba, image.width, image.height) : nullptr;
+    GpuTexture* handle = rgba ? render_create_texture(rgba, image.width, image.height,
+                                                      all_opaque(rgba, image.width, image.height))
+                              : nullptr;
     MemFree(converted);
     unsigned int id = handle ? add_texture(handle, image.width, image.height) : 0;
     if (id == 0) {
-        if (handle != nullptr) SDL_DestroyTexture(handle);
-        TraceLog(LOG_WARNING, "TEXTURE: Failed to load texture: %s", SDL_GetError());
+        if (handle != nullptr) render_destroy_texture(handle);
+        TraceLog(LOG_WARNING, "TEXTURE: Failed to load texture: %s", platform_error());
         return Texture2D{};
     }
     TraceLog(LOG_INFO,
@@ -414,41 +395,6 @@ Texture2D LoadTexture(const char* fileName) {
     Texture2D texture = LoadTextureFromImage(image);
     UnloadImage(image);
     return texture;
-}
-
-// The texture's pixels as RGBA rows (MemFree them), or null: the texture is copied unblended,
-// untinted and unscaled into a render target of its size, which is read back. The current
-// render target, the texture's blend mode and its tint are left as they were.
-static unsigned char* read_texture_rgba(SDL_Texture* texture, int width, int height) {
-    SDL_Renderer* renderer = CORE.window.renderer;
-    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, width, height);
-    if (copy == nullptr) return nullptr;
-    size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    unsigned char* pixels = static_cast<unsigned char*>(alloc_unzeroed(size));
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_GetTextureBlendMode(texture, &blend);
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    bool read =
-        pixels != nullptr && SDL_SetRenderTarget(renderer, copy) == 0 &&
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0 &&
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels, width * 4) == 0;
-    SDL_SetRenderTarget(renderer, previous);
-    SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureAlphaMod(texture, a);
-    SDL_DestroyTexture(copy);
-    if (!read) {
-        MemFree(pixels);
-        return nullptr;
-    }
-    return pixels;
 }
 
 // Turns RGBA rows upside down in place.
@@ -472,10 +418,10 @@ Image LoadImageFromTexture(Texture2D texture) {
         TraceLog(LOG_WARNING, "TEXTURE: [ID %u] Failed to retrieve pixel data", texture.id);
         return Image{};
     }
-    void* pixels = read_texture_rgba(slot->handle, slot->width, slot->height);
+    void* pixels = render_read_texture(slot->handle, slot->width, slot->height);
     if (pixels == nullptr) {
         TraceLog(LOG_WARNING, "TEXTURE: [ID %u] Failed to retrieve pixel data: %s", texture.id,
-                 SDL_GetError());
+                 platform_error());
         return Image{};
     }
     if (slot->render_target)
@@ -492,7 +438,7 @@ bool IsTextureValid(Texture2D texture) {
 // Frees one texture slot.
 static void release_slot(TextureSlot* slot) {
     if (CORE.mode.texture_target == slot->handle) EndTextureMode();
-    SDL_DestroyTexture(slot->handle);
+    render_destroy_texture(slot->handle);
     *slot = TextureSlot{};
 }
 
@@ -521,22 +467,14 @@ RenderTexture2D LoadRenderTexture(int width, int height) {
         TraceLog(LOG_WARNING, "FBO: Failed to create render texture (%ix%i)", width, height);
         return RenderTexture2D{};
     }
-    SDL_Renderer* renderer = CORE.window.renderer;
-    SDL_Texture* handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_TARGET, width, height);
+    GpuTexture* handle = render_create_target(width, height);
     unsigned int id = handle ? free_texture_id() : 0;
     if (id == 0) {
-        if (handle != nullptr) SDL_DestroyTexture(handle);
-        TraceLog(LOG_WARNING, "FBO: Failed to create render texture: %s", SDL_GetError());
+        if (handle != nullptr) render_destroy_texture(handle);
+        TraceLog(LOG_WARNING, "FBO: Failed to create render texture: %s", platform_error());
         return RenderTexture2D{};
     }
     CORE.textures.slots[id - 1] = TextureSlot{handle, true, width, height};
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
-    SDL_SetRenderTarget(renderer, handle);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    SDL_SetRenderTarget(renderer, current_target());
     TraceLog(LOG_INFO, "FBO: [ID %u] Framebuffer object created successfully", id);
     Texture2D texture = {id, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     return RenderTexture2D{id, texture, Texture2D{}};
@@ -587,7 +525,7 @@ static void dest_corners(Rectangle dest, Vector2 origin, float rotation, Vector2
 // Draws the source part of a texture into dest, rotated in degrees about origin.
 void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin,
                     float rotation, Color tint) {
-    SDL_Texture* handle = texture_handle(texture.id);
+    GpuTexture* handle = texture_handle(texture.id);
     if (handle == nullptr || texture.width <= 0 || texture.height <= 0) return;
     bool flip_x = source.width < 0.0f;
     if (flip_x) source.width = -source.width;

@@ -7,6 +7,7 @@
 
 #include "backend_testing.h"
 #include "raylib.h"
+#include "platforms/platform_sdl.h"
 #include "rcore_internal.h"
 
 namespace {
@@ -47,8 +48,8 @@ void expect_drawn_size(int width, int height) {
 TEST_F(CoreWindow, CreatedResizableWithTheRequestedSize) {
     EXPECT_EQ(GetScreenWidth(), 320);
     EXPECT_EQ(GetScreenHeight(), 180);
-    ASSERT_NE(CORE.window.handle, nullptr);
-    EXPECT_TRUE(SDL_GetWindowFlags(CORE.window.handle) & SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(PLATFORM.window, nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(PLATFORM.window) & SDL_WINDOW_RESIZABLE);
 }
 
 TEST_F(CoreWindow, SetWindowSizeIsReportedAtOnce) {

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+/*
+ * platform_sdl.h - the SDL platform's own state, shared by its window and renderer files only.
+ *
+ * NOTES:
+ *   A GpuTexture is an SDL_Texture: the render file converts between the two with gpu() and
+ *   sdl(), and nothing else looks inside either.
+ *
+ * DEPENDENCIES: SDL2.
+ */
+#ifndef PLATFORM_SDL_H
+#define PLATFORM_SDL_H
+
+#include <SDL2/SDL.h>
+
+#include "platforms/platform.h"
+
+// Everything the SDL platform keeps for the window.
+struct PlatformData {
+    SDL_Window* window;     // the SDL window, null before InitWindow or after a failure
+    SDL_Renderer* renderer; // renderer of that window
+    SDL_Texture* target;    // null, or a render target when the window's own buffer is not the
+                            // size reported (see render_fit_window)
+};
+
+extern PlatformData PLATFORM;
+
+// The SDL texture behind a GpuTexture, and back.
+inline SDL_Texture* sdl(GpuTexture* texture) {
+    return reinterpret_cast<SDL_Texture*>(texture);
+}
+inline GpuTexture* gpu(SDL_Texture* texture) {
+    return reinterpret_cast<GpuTexture*>(texture);
+}
+
+// Creates the window's renderer: accelerated if possible, the software renderer otherwise.
+bool render_create_renderer(void);
+
+// Releases the window's renderer and its frame target.
+void render_destroy_renderer(void);
+
+#endif // PLATFORM_SDL_H
