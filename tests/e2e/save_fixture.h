@@ -26,15 +26,20 @@ inline void take_solution_step(const SolutionStep& s) {
     history_take_step(s.step, before);
 }
 
+// Puts the record g points at at the start of the shipped level, on the playing screen.
+inline void begin_shipped_run() {
+    level_build_builtin();
+    history_reset();
+    g->screen = Screen::PLAYING;
+}
+
 // The bytes of a save of the shipped level after `steps` step requests taken through the
 // history, on the playing screen. g is left as it was.
 inline std::string make_save(const std::vector<SolutionStep>& steps) {
     GameMemory* outer = g;
     GameMemory record{};
     g = &record;
-    level_build_builtin();
-    history_reset();
-    g->screen = Screen::PLAYING;
+    begin_shipped_run();
     g->move_timer = 0.0f;
     for (const SolutionStep& s : steps)
         take_solution_step(s);

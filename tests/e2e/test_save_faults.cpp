@@ -72,9 +72,7 @@ save_log_fixture::LoggedSave logged_save() {
     GameMemory* outer = g;
     GameMemory record{};
     g = &record;
-    level_build_builtin();
-    history_reset();
-    g->screen = Screen::PLAYING;
+    begin_shipped_run();
     const std::vector<SolutionStep> solution = read_solution_steps();
     for (size_t i = 0; i < 3; ++i)
         take_solution_step(solution[i]);
