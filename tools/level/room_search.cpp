@@ -3,7 +3,7 @@
 // rules.py, in compiled code, so that rooms with many push eggs finish in seconds.
 //
 // Reads a room from standard input (written by dead_states.py):
-//   room X0 Y0 W H        the room's rectangle in level cells
+//   room X0 Y0 W H        the room's rectangle in level cells (at most 255 cells)
 //   W characters, H lines  '#' wall, '.' ground, 'F' a filled hole, 'O' an empty hole,
 //                          '1' '2' '3' a hole with that many eggs, 'B' a hole with a ball
 //   entity K X Y           e plain egg, p push egg, h hard egg, b ball (level cells)
@@ -11,12 +11,16 @@
 //   steps S               the solution's steps in the room (U D L R 7 9 1 3), optional
 // Writes one line of figures and the shortest ways into dead states.
 //
-// A state is the player's walkable area (its first cell), the live entities and the kinds of
+// A state is the player's walkable area (its smallest cell), the live entities and the kinds of
 // the cells play can change. Only steps that change more than the player's cell are moves. A
 // state is dead when no finished state (no egg left, the exit in the player's area) is
 // reachable from it. Two states are known dead without searching on: a push egg on a cell from
 // which no push can ever bring it to a hole (walls never move), and a hard egg with no ball
 // left; their successors are not explored, which changes no verdict above them.
+//
+// NOTE: rooms with six or more free push eggs reach tens of millions of states, so a state is a
+// fixed run of bytes (one per entity cell, one per changeable cell) kept in one flat array and
+// found again through an open-addressing table of indexes; nothing is allocated per state.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -25,7 +29,6 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -50,66 +53,66 @@ enum EntityKind : uint8_t {
 constexpr std::array<std::array<int, 2>, 8> DIRS = {
     {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}}};
 constexpr const char* DIR_NAMES = "UDLR7913";
+constexpr std::array<int, 8> OPPOSITE = {1, 0, 3, 2, 7, 6, 5, 4};
+constexpr int MAX_CELLS = 255;   // a cell fits in a byte...
+constexpr uint8_t GONE = 255;    // ...and this byte marks a destroyed entity or an empty cell
+constexpr int MAX_ENTITIES = 64; // far more than any room holds
 
 bool is_hole(uint8_t k) {
     return k == NONE || k == EGG_1 || k == EGG_2 || k == EGG_3 || k == BALL_TILE;
 }
 
-struct Ent {
-    uint8_t kind;
-    int16_t cell; // -1 once destroyed
-};
-
 struct Room {
-    int x0 = 0, y0 = 0, w = 0, h = 0;
-    std::vector<uint8_t> wall;
-    std::vector<uint8_t> kind;
-    std::vector<int> tracked;     // cells whose kind play can change
-    std::vector<uint8_t> push_ok; // a push egg here can still reach a hole
+    int x0 = 0, y0 = 0, w = 0, h = 0, cells = 0;
+    std::array<uint8_t, 256> wall{};
+    std::array<uint8_t, 256> kind{};
+    std::array<uint8_t, 256> push_ok{};     // a push egg here can still reach a hole
+    std::array<int16_t, 256 * 8> step_to{}; // the cell one step away, -1 past the edge
+    std::vector<int> tracked;               // cells whose kind play can change
+    std::vector<uint8_t> slot_kind;         // entity slots, grouped by kind
     int exit = -1;
+    size_t key_len = 0; // the area's cell, the entity cells, the tracked kinds
 };
 
 struct World {
     const Room* room;
-    std::vector<uint8_t> kind;
-    std::vector<Ent> ents;
-    std::vector<int16_t> at; // cell -> entity index or -1
+    std::array<uint8_t, 256> kind;
+    std::array<uint8_t, 256> at;            // entity slot on the cell, or GONE
+    std::array<uint8_t, MAX_ENTITIES> cell; // cell of each slot, or GONE
     int player;
 
-    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < room->w && y < room->h; }
-
     void destroy(int i) {
-        at[static_cast<size_t>(ents[static_cast<size_t>(i)].cell)] = -1;
-        ents[static_cast<size_t>(i)].cell = -1;
+        at[cell[static_cast<size_t>(i)]] = GONE;
+        cell[static_cast<size_t>(i)] = GONE;
     }
-    void place(int i, int cell) {
-        at[static_cast<size_t>(ents[static_cast<size_t>(i)].cell)] = -1;
-        ents[static_cast<size_t>(i)].cell = static_cast<int16_t>(cell);
-        at[static_cast<size_t>(cell)] = static_cast<int16_t>(i);
+    void place(int i, int c) {
+        at[cell[static_cast<size_t>(i)]] = GONE;
+        cell[static_cast<size_t>(i)] = static_cast<uint8_t>(c);
+        at[static_cast<size_t>(c)] = static_cast<uint8_t>(i);
     }
 
     // One step of the player (mover -1) or of entity `mover`, as rules.World.move.
-    bool move(int mover, int dx, int dy) {
-        const int from = mover < 0 ? player : ents[static_cast<size_t>(mover)].cell;
-        const uint8_t mkind = mover < 0 ? uint8_t{PLAYER} : ents[static_cast<size_t>(mover)].kind;
-        const int x = from % room->w + dx, y = from / room->w + dy;
-        if (!inside(x, y)) return false; // the room's edge holds like a wall
-        const int t = y * room->w + x;
-        const int occ = at[static_cast<size_t>(t)];
-        if (occ >= 0) {
-            const uint8_t other = ents[static_cast<size_t>(occ)].kind;
+    bool move(int mover, int d) {
+        const int from = mover < 0 ? player : cell[static_cast<size_t>(mover)];
+        const uint8_t mkind =
+            mover < 0 ? uint8_t{PLAYER} : room->slot_kind[static_cast<size_t>(mover)];
+        const int t = room->step_to[static_cast<size_t>(from * 8 + d)];
+        if (t < 0) return false; // the room's edge holds like a wall
+        const uint8_t occ = at[static_cast<size_t>(t)];
+        if (occ != GONE) {
+            const uint8_t other = room->slot_kind[occ];
             if (other == EGG) {
                 if (mkind != PLAYER) return false;
                 destroy(occ);
             } else if (other == PUSH_EGG || other == BALL) {
-                if (!move(occ, dx, dy)) return false;
+                if (!move(occ, d)) return false;
             } else if (other == HARD_EGG) {
                 if (mkind != BALL) return false;
                 destroy(occ);
-                const int plus[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-                for (const auto& p : plus) {
-                    if (inside(x + p[0], y + p[1]))
-                        kind[static_cast<size_t>((y + p[1]) * room->w + x + p[0])] = EGG_FULL;
+                kind[static_cast<size_t>(t)] = EGG_FULL;
+                for (int s = 0; s < 4; ++s) {
+                    const int n = room->step_to[static_cast<size_t>(t * 8 + s)];
+                    if (n >= 0) kind[static_cast<size_t>(n)] = EGG_FULL;
                 }
                 if (room->wall[static_cast<size_t>(t)]) return false;
                 place(mover, t);
@@ -139,102 +142,187 @@ struct World {
     }
 };
 
+// Every state's key, one after another, and an open-addressing table of their indexes.
+struct StateStore {
+    size_t len = 0;
+    std::vector<uint8_t> keys;
+    std::vector<uint32_t> table; // index + 1, 0 for an empty slot
+    size_t count = 0;
+
+    const uint8_t* key(size_t i) const { return keys.data() + i * len; }
+
+    static uint64_t hash(const uint8_t* k, size_t n) {
+        uint64_t h = 0x9e3779b97f4a7c15ull;
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ k[i]) * 0x100000001b3ull;
+        h ^= h >> 29;
+        h *= 0xbf58476d1ce4e5b9ull;
+        return h ^ (h >> 32);
+    }
+
+    size_t slot_of(const uint8_t* k) const {
+        const size_t mask = table.size() - 1;
+        for (size_t s = hash(k, len) & mask;; s = (s + 1) & mask) {
+            const uint32_t v = table[s];
+            if (v == 0 || std::memcmp(key(v - 1), k, len) == 0) return s;
+        }
+    }
+
+    void grow() {
+        std::vector<uint32_t> old(table.empty() ? 1024 : table.size() * 2, 0);
+        old.swap(table);
+        for (size_t i = 0; i < count; ++i)
+            table[slot_of(key(i))] = static_cast<uint32_t>(i + 1);
+    }
+
+    // The state's index, or -1 when it has not been seen.
+    long find(const uint8_t* k) const {
+        const uint32_t v = table[slot_of(k)];
+        return v == 0 ? -1 : static_cast<long>(v - 1);
+    }
+
+    // The state's index; fresh tells whether it was added now.
+    size_t add(const uint8_t* k, bool& fresh) {
+        if ((count + 1) * 2 > table.size()) grow();
+        const size_t s = slot_of(k);
+        fresh = table[s] == 0;
+        if (!fresh) return table[s] - 1;
+        keys.insert(keys.end(), k, k + len);
+        table[s] = static_cast<uint32_t>(++count);
+        return count - 1;
+    }
+};
+
 struct Search {
     Room room;
     World base; // the start
-    std::unordered_map<std::string, int> index;
-    std::vector<std::string> states;
-    std::vector<int> parent;
-    std::vector<int> parent_move; // cell * 8 + direction
-    std::vector<uint8_t> verdict; // 0 open, 1 known dead (pruned), 2 finished
-    std::vector<int> edge_start;
-    std::vector<int> edges;
+    StateStore store;
+    std::vector<uint32_t> parent;      // UINT32_MAX for the start
+    std::vector<uint16_t> parent_move; // cell * 8 + direction
+    std::vector<uint8_t> verdict;      // 0 open, 1 known dead (pruned), 2 finished
+    // scratch for one area search at a time
+    std::array<uint32_t, 256> mark{};
+    uint32_t stamp = 0;
+    std::vector<int> queue;
+    // scratch for one expansion at a time
+    std::vector<int> cells;
+    std::vector<uint8_t> here, next_key;
 
-    // The player's walkable area from `cell`.
-    std::vector<int> area(const World& w, int cell, std::vector<uint8_t>& seen) const {
-        std::fill(seen.begin(), seen.end(), 0);
-        std::vector<int> out{cell};
-        seen[static_cast<size_t>(cell)] = 1;
-        for (size_t i = 0; i < out.size(); ++i) {
-            const int c = out[i];
-            for (const auto& d : DIRS) {
-                const int x = c % room.w + d[0], y = c / room.w + d[1];
-                if (!w.inside(x, y)) continue;
-                const int n = y * room.w + x;
-                if (seen[static_cast<size_t>(n)] || room.wall[static_cast<size_t>(n)] ||
-                    is_hole(w.kind[static_cast<size_t>(n)]) || w.at[static_cast<size_t>(n)] >= 0)
+    // The player's walkable area from `from` into `queue`; its cells carry the current stamp.
+    void area(const World& w, int from) {
+        ++stamp;
+        queue.clear();
+        queue.push_back(from);
+        mark[static_cast<size_t>(from)] = stamp;
+        for (size_t i = 0; i < queue.size(); ++i) {
+            const int c = queue[i];
+            for (int d = 0; d < 8; ++d) {
+                const int n = room.step_to[static_cast<size_t>(c * 8 + d)];
+                if (n < 0) continue;
+                const size_t u = static_cast<size_t>(n);
+                if (mark[u] == stamp || room.wall[u] || is_hole(w.kind[u]) || w.at[u] != GONE)
                     continue;
-                seen[static_cast<size_t>(n)] = 1;
-                out.push_back(n);
+                mark[u] = stamp;
+                queue.push_back(n);
             }
         }
-        return out;
     }
 
-    std::string key(const World& w, std::vector<uint8_t>& seen) const {
-        const std::vector<int> a = area(w, w.player, seen);
-        const int first = *std::min_element(a.begin(), a.end());
-        std::vector<std::pair<uint8_t, int16_t>> live;
-        for (const Ent& e : w.ents) {
-            if (e.cell >= 0) live.emplace_back(e.kind, e.cell);
+    void key(const World& w, uint8_t* out) {
+        area(w, w.player);
+        out[0] = static_cast<uint8_t>(*std::min_element(queue.begin(), queue.end()));
+        const size_t n = room.slot_kind.size();
+        std::memcpy(out + 1, w.cell.data(), n);
+        // Entities of one kind are alike: their cells sorted make the key canonical.
+        for (size_t a = 0; a < n;) {
+            size_t b = a;
+            while (b < n && room.slot_kind[b] == room.slot_kind[a])
+                ++b;
+            std::sort(out + 1 + a, out + 1 + b);
+            a = b;
         }
-        std::sort(live.begin(), live.end());
-        std::string k;
-        k.push_back(static_cast<char>(first & 0xff));
-        k.push_back(static_cast<char>(first >> 8));
-        for (const auto& [kind, cell] : live) {
-            k.push_back(static_cast<char>(kind));
-            k.push_back(static_cast<char>(cell & 0xff));
-            k.push_back(static_cast<char>(cell >> 8));
-        }
-        k.push_back('|');
+        uint8_t* k = out + 1 + n;
         for (const int c : room.tracked)
-            k.push_back(static_cast<char>(w.kind[static_cast<size_t>(c)]));
-        return k;
+            *k++ = w.kind[static_cast<size_t>(c)];
     }
 
-    World load(const std::string& k) const {
+    World load(const uint8_t* k) const {
         World w = base;
-        w.player = static_cast<uint8_t>(k[0]) | (static_cast<uint8_t>(k[1]) << 8);
-        std::fill(w.at.begin(), w.at.end(), -1);
-        w.ents.clear();
-        size_t i = 2;
-        while (k[i] != '|') {
-            const uint8_t kind = static_cast<uint8_t>(k[i]);
-            const int cell = static_cast<uint8_t>(k[i + 1]) | (static_cast<uint8_t>(k[i + 2]) << 8);
-            w.at[static_cast<size_t>(cell)] = static_cast<int16_t>(w.ents.size());
-            w.ents.push_back({kind, static_cast<int16_t>(cell)});
-            i += 3;
+        w.player = k[0];
+        w.at.fill(GONE);
+        const size_t n = room.slot_kind.size();
+        for (size_t i = 0; i < n; ++i) {
+            w.cell[i] = k[1 + i];
+            if (k[1 + i] != GONE) w.at[k[1 + i]] = static_cast<uint8_t>(i);
         }
-        ++i;
+        const uint8_t* kinds = k + 1 + n;
         for (const int c : room.tracked)
-            w.kind[static_cast<size_t>(c)] = static_cast<uint8_t>(k[i++]);
+            w.kind[static_cast<size_t>(c)] = *kinds++;
         return w;
     }
 
-    uint8_t judge(const World& w, std::vector<uint8_t>& seen) const {
+    uint8_t judge(const World& w) {
         bool eggs = false, hard = false, ball = false;
-        for (const Ent& e : w.ents) {
-            if (e.cell < 0) continue;
-            if (e.kind == PUSH_EGG && !room.push_ok[static_cast<size_t>(e.cell)]) return 1;
-            eggs |= e.kind == EGG || e.kind == PUSH_EGG || e.kind == HARD_EGG;
-            hard |= e.kind == HARD_EGG;
-            ball |= e.kind == BALL;
+        for (size_t i = 0; i < room.slot_kind.size(); ++i) {
+            const uint8_t c = w.cell[i], kind = room.slot_kind[i];
+            if (c == GONE) continue;
+            if (kind == PUSH_EGG && !room.push_ok[c]) return 1;
+            eggs |= kind == EGG || kind == PUSH_EGG || kind == HARD_EGG;
+            hard |= kind == HARD_EGG;
+            ball |= kind == BALL;
         }
         if (hard && !ball) return 1;
         if (eggs) return 0;
-        const std::vector<int> a = area(w, w.player, seen);
-        return std::find(a.begin(), a.end(), room.exit) != a.end() ? 2 : 0;
+        area(w, w.player);
+        return mark[static_cast<size_t>(room.exit)] == stamp ? 2 : 0;
     }
 
-    int add(const std::string& k, int from, int mv, std::vector<uint8_t>& seen) {
-        auto [it, fresh] = index.emplace(k, static_cast<int>(states.size()));
-        if (!fresh) return it->second;
-        states.push_back(k);
-        parent.push_back(from);
-        parent_move.push_back(mv);
-        verdict.push_back(judge(load(k), seen));
-        return it->second;
+    size_t add(const uint8_t* k, size_t from, int mv) {
+        bool fresh = false;
+        const size_t id = store.add(k, fresh);
+        if (!fresh) return id;
+        parent.push_back(static_cast<uint32_t>(from));
+        parent_move.push_back(static_cast<uint16_t>(mv));
+        verdict.push_back(judge(load(k)));
+        return id;
+    }
+
+    // Nothing but the player's cell differs, so the state is the same.
+    bool same_things(const World& a, const World& b) const {
+        if (std::memcmp(a.cell.data(), b.cell.data(), room.slot_kind.size()) != 0) return false;
+        for (const int c : room.tracked) {
+            if (a.kind[static_cast<size_t>(c)] != b.kind[static_cast<size_t>(c)]) return false;
+        }
+        return true;
+    }
+
+    // Calls out(move, next key) for every move from the state: a step from the player's area
+    // onto an entity that changes the state.
+    template <typename Out> void moves(size_t id, Out out) {
+        here.assign(store.key(id), store.key(id) + store.len);
+        next_key.resize(store.len);
+        const World now = load(here.data());
+        area(now, now.player);
+        // NOTE: the area searches below (the next keys, the verdicts of new states) overwrite
+        // the marks, so this area is kept apart.
+        cells = queue;
+        std::array<uint8_t, 256> in_area{};
+        for (const int c : cells)
+            in_area[static_cast<size_t>(c)] = 1;
+        for (const int c : cells) {
+            for (int d = 0; d < 8; ++d) {
+                const int t = room.step_to[static_cast<size_t>(c * 8 + d)];
+                if (t < 0 || now.at[static_cast<size_t>(t)] == GONE) continue;
+                if (in_area[static_cast<size_t>(t)]) continue;
+                World next = now;
+                next.player = c;
+                next.move(-1, d);
+                if (same_things(now, next)) continue; // a push against a wall: nothing moved
+                key(next, next_key.data());
+                if (next_key == here) continue;
+                out(c * 8 + d, next_key.data());
+            }
+        }
     }
 
     std::string describe(int mv) const {
@@ -248,58 +336,59 @@ struct Search {
     }
 };
 
+uint8_t tile_of(char c) {
+    switch (c) {
+    case 'F':
+        return EGG_FULL;
+    case 'O':
+        return NONE;
+    case '1':
+        return EGG_1;
+    case '2':
+        return EGG_2;
+    case '3':
+        return EGG_3;
+    case 'B':
+        return BALL_TILE;
+    default:
+        return ROCK;
+    }
+}
+
 } // namespace
 
 int main() {
-    Search s;
+    static Search s;
     Room& r = s.room;
     std::string word;
-    std::vector<std::pair<char, int>> ents;
+    std::vector<std::pair<uint8_t, int>> ents;
     int px = 0, py = 0, ex = 0, ey = 0;
     size_t limit = 3000000;
     std::string steps;
     while (std::cin >> word) {
         if (word == "room") {
             std::cin >> r.x0 >> r.y0 >> r.w >> r.h;
-            r.wall.assign(static_cast<size_t>(r.w * r.h), 0);
-            r.kind.assign(static_cast<size_t>(r.w * r.h), ROCK);
+            r.cells = r.w * r.h;
+            if (r.cells > MAX_CELLS) {
+                std::fprintf(stderr, "a room holds at most %d cells\n", MAX_CELLS);
+                return 2;
+            }
             for (int y = 0; y < r.h; ++y) {
                 std::string row;
                 std::cin >> row;
                 for (int x = 0; x < r.w; ++x) {
                     const size_t i = static_cast<size_t>(y * r.w + x);
-                    switch (row[static_cast<size_t>(x)]) {
-                    case '#':
-                        r.wall[i] = 1;
-                        break;
-                    case 'F':
-                        r.kind[i] = EGG_FULL;
-                        break;
-                    case 'O':
-                        r.kind[i] = NONE;
-                        break;
-                    case '1':
-                        r.kind[i] = EGG_1;
-                        break;
-                    case '2':
-                        r.kind[i] = EGG_2;
-                        break;
-                    case '3':
-                        r.kind[i] = EGG_3;
-                        break;
-                    case 'B':
-                        r.kind[i] = BALL_TILE;
-                        break;
-                    default:
-                        break;
-                    }
+                    const char c = row[static_cast<size_t>(x)];
+                    r.wall[i] = c == '#';
+                    r.kind[i] = tile_of(c);
                 }
             }
         } else if (word == "entity") {
             char k;
             int x, y;
             std::cin >> k >> x >> y;
-            ents.emplace_back(k, (y - r.y0) * r.w + x - r.x0);
+            const uint8_t kind = k == 'e' ? EGG : k == 'p' ? PUSH_EGG : k == 'h' ? HARD_EGG : BALL;
+            ents.emplace_back(kind, (y - r.y0) * r.w + x - r.x0);
         } else if (word == "player") {
             std::cin >> px >> py;
         } else if (word == "exit") {
@@ -310,26 +399,41 @@ int main() {
             std::cin >> steps;
         }
     }
-    const size_t cells = static_cast<size_t>(r.w * r.h);
+    if (ents.size() > MAX_ENTITIES) {
+        std::fprintf(stderr, "a room holds at most %d entities\n", MAX_ENTITIES);
+        return 2;
+    }
+    const size_t cells = static_cast<size_t>(r.cells);
     r.exit = (ey - r.y0) * r.w + ex - r.x0;
+    for (int c = 0; c < r.cells; ++c) {
+        for (int d = 0; d < 8; ++d) {
+            const int x = c % r.w + DIRS[static_cast<size_t>(d)][0],
+                      y = c / r.w + DIRS[static_cast<size_t>(d)][1];
+            const bool inside = x >= 0 && y >= 0 && x < r.w && y < r.h;
+            r.step_to[static_cast<size_t>(c * 8 + d)] =
+                static_cast<int16_t>(inside ? y * r.w + x : -1);
+        }
+    }
     std::vector<uint8_t> tracked(cells, 0);
     for (size_t i = 0; i < cells; ++i)
         tracked[i] = is_hole(r.kind[i]);
+    std::stable_sort(ents.begin(), ents.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     World& w = s.base;
     w.room = &r;
     w.kind = r.kind;
-    w.at.assign(cells, -1);
+    w.at.fill(GONE);
+    w.cell.fill(GONE);
     w.player = (py - r.y0) * r.w + px - r.x0;
-    for (const auto& [k, cell] : ents) {
-        const uint8_t kind = k == 'e' ? EGG : k == 'p' ? PUSH_EGG : k == 'h' ? HARD_EGG : BALL;
-        w.at[static_cast<size_t>(cell)] = static_cast<int16_t>(w.ents.size());
-        w.ents.push_back({kind, static_cast<int16_t>(cell)});
+    for (const auto& [kind, cell] : ents) {
+        w.at[static_cast<size_t>(cell)] = static_cast<uint8_t>(r.slot_kind.size());
+        w.cell[r.slot_kind.size()] = static_cast<uint8_t>(cell);
+        r.slot_kind.push_back(kind);
         if (kind == HARD_EGG) {
-            const int x = cell % r.w, y = cell / r.w;
-            const int plus[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-            for (const auto& p : plus) {
-                if (w.inside(x + p[0], y + p[1]))
-                    tracked[static_cast<size_t>((y + p[1]) * r.w + x + p[0])] = 1;
+            tracked[static_cast<size_t>(cell)] = 1;
+            for (int d = 0; d < 4; ++d) {
+                const int n = r.step_to[static_cast<size_t>(cell * 8 + d)];
+                if (n >= 0) tracked[static_cast<size_t>(n)] = 1;
             }
         }
     }
@@ -338,61 +442,53 @@ int main() {
     }
     // Cells from which pushes could bring a push egg to a hole, other entities aside and every
     // hole counted as a possible floor (it may fill up): walls alone decide.
-    r.push_ok.assign(cells, 0);
     for (size_t i = 0; i < cells; ++i)
         r.push_ok[i] = is_hole(r.kind[i]);
     for (bool grew = true; grew;) {
         grew = false;
-        for (int c = 0; c < static_cast<int>(cells); ++c) {
+        for (int c = 0; c < r.cells; ++c) {
             if (r.push_ok[static_cast<size_t>(c)] || r.wall[static_cast<size_t>(c)]) continue;
-            const int x = c % r.w, y = c / r.w;
-            for (const auto& d : DIRS) {
-                const int nx = x + d[0], ny = y + d[1], bx = x - d[0], by = y - d[1];
-                if (!w.inside(nx, ny) || !w.inside(bx, by)) continue;
-                if (r.wall[static_cast<size_t>(by * r.w + bx)]) continue;
-                if (!r.push_ok[static_cast<size_t>(ny * r.w + nx)]) continue;
+            for (int d = 0; d < 8; ++d) {
+                const int ahead = r.step_to[static_cast<size_t>(c * 8 + d)];
+                const int behind =
+                    r.step_to[static_cast<size_t>(c * 8 + OPPOSITE[static_cast<size_t>(d)])];
+                if (ahead < 0 || behind < 0 || r.wall[static_cast<size_t>(behind)]) continue;
+                if (!r.push_ok[static_cast<size_t>(ahead)]) continue;
                 r.push_ok[static_cast<size_t>(c)] = 1;
                 grew = true;
                 break;
             }
         }
     }
+    r.key_len = 1 + r.slot_kind.size() + r.tracked.size();
+    s.store.len = r.key_len;
 
-    std::vector<uint8_t> seen(cells, 0);
-    s.add(s.key(w, seen), -1, -1, seen);
+    std::vector<uint8_t> k(r.key_len);
+    s.key(w, k.data());
+    s.add(k.data(), UINT32_MAX, 0);
+    // Each state's distinct successors, for the backward pass that finds the live states.
+    std::vector<uint64_t> edge_start;
+    std::vector<uint32_t> edges;
+    std::vector<uint32_t> found;
     bool truncated = false;
-    for (size_t at = 0; at < s.states.size(); ++at) {
-        s.edge_start.push_back(static_cast<int>(s.edges.size()));
+    for (size_t at = 0; at < s.store.count; ++at) {
+        edge_start.push_back(edges.size());
         if (s.verdict[at] == 1) continue;
-        if (s.states.size() >= limit) {
+        if (s.store.count >= limit) {
             truncated = true;
             continue;
         }
-        const std::string k = s.states[at];
-        const World now = s.load(k);
-        const std::vector<int> a = s.area(now, now.player, seen);
-        std::vector<uint8_t> in_area(cells, 0);
-        for (const int c : a)
-            in_area[static_cast<size_t>(c)] = 1;
-        for (const int c : a) {
-            for (int d = 0; d < 8; ++d) {
-                const int tx = c % r.w + DIRS[static_cast<size_t>(d)][0],
-                          ty = c / r.w + DIRS[static_cast<size_t>(d)][1];
-                if (!now.inside(tx, ty)) continue;
-                const int t = ty * r.w + tx;
-                if (in_area[static_cast<size_t>(t)] || now.at[static_cast<size_t>(t)] < 0) continue;
-                World next = now;
-                next.player = c;
-                next.move(-1, DIRS[static_cast<size_t>(d)][0], DIRS[static_cast<size_t>(d)][1]);
-                const std::string nk = s.key(next, seen);
-                if (nk == k) continue;
-                s.edges.push_back(s.add(nk, static_cast<int>(at), c * 8 + d, seen));
-            }
-        }
+        found.clear();
+        s.moves(at, [&](int mv, const uint8_t* next) {
+            found.push_back(static_cast<uint32_t>(s.add(next, at, mv)));
+        });
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        edges.insert(edges.end(), found.begin(), found.end());
     }
-    s.edge_start.push_back(static_cast<int>(s.edges.size()));
+    edge_start.push_back(edges.size());
 
-    const size_t n = s.states.size();
+    const size_t n = s.store.count;
     std::vector<uint8_t> alive(n, 0);
     for (size_t i = 0; i < n; ++i)
         alive[i] = s.verdict[i] == 2;
@@ -400,8 +496,8 @@ int main() {
         grew = false;
         for (size_t i = n; i-- > 0;) {
             if (alive[i]) continue;
-            for (int e = s.edge_start[i]; e < s.edge_start[i + 1]; ++e) {
-                if (alive[static_cast<size_t>(s.edges[static_cast<size_t>(e)])]) {
+            for (uint64_t e = edge_start[i]; e < edge_start[i + 1]; ++e) {
+                if (alive[edges[e]]) {
                     alive[i] = 1;
                     grew = true;
                     break;
@@ -416,11 +512,10 @@ int main() {
         pruned += s.verdict[i] == 1;
         if (alive[i]) continue;
         ++dead;
-        if (s.parent[i] < 0 || alive[static_cast<size_t>(s.parent[i])]) {
+        if (s.parent[i] == UINT32_MAX || alive[s.parent[i]]) {
             std::vector<int> path;
-            for (int node = static_cast<int>(i); s.parent[static_cast<size_t>(node)] >= 0;
-                 node = s.parent[static_cast<size_t>(node)])
-                path.push_back(s.parent_move[static_cast<size_t>(node)]);
+            for (size_t node = i; s.parent[node] != UINT32_MAX; node = s.parent[node])
+                path.push_back(s.parent_move[node]);
             std::reverse(path.begin(), path.end());
             traps.push_back(path);
         }
@@ -449,32 +544,24 @@ int main() {
         size_t passed = 0, losing = 0;
         std::string first;
         auto check = [&](const World& at) {
-            const auto found = s.index.find(s.key(at, seen));
-            if (found == s.index.end()) return;
-            const size_t id = static_cast<size_t>(found->second);
-            if (checked[id]) return;
-            checked[id] = 1;
+            s.key(at, k.data());
+            const long id = s.store.find(k.data());
+            if (id < 0 || checked[static_cast<size_t>(id)]) return;
+            checked[static_cast<size_t>(id)] = 1;
             ++passed;
-            for (int e = s.edge_start[id]; e < s.edge_start[id + 1]; ++e) {
-                const size_t to = static_cast<size_t>(s.edges[static_cast<size_t>(e)]);
-                if (alive[id] && !alive[to]) {
-                    ++losing;
-                    if (first.empty()) {
-                        for (size_t m = 0; m < n; ++m) {
-                            if (static_cast<size_t>(s.parent[m]) == id && m == to)
-                                first = s.describe(s.parent_move[m]);
-                        }
-                        if (first.empty()) first = "(a move into a state first reached otherwise)";
-                    }
-                }
-            }
+            if (!alive[static_cast<size_t>(id)]) return;
+            s.moves(static_cast<size_t>(id), [&](int mv, const uint8_t* next) {
+                const long to = s.store.find(next);
+                if (to < 0 || alive[static_cast<size_t>(to)]) return; // past a cut search
+                ++losing;
+                if (first.empty()) first = s.describe(mv);
+            });
         };
         check(now);
         for (const char c : steps) {
             const char* d = std::strchr(DIR_NAMES, c);
             if (d == nullptr) continue;
-            const auto& step = DIRS[static_cast<size_t>(d - DIR_NAMES)];
-            now.move(-1, step[0], step[1]);
+            now.move(-1, static_cast<int>(d - DIR_NAMES));
             check(now);
         }
         std::printf(
