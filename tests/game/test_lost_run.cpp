@@ -193,13 +193,13 @@ const LevelTrap LEVEL_TRAPS[] = {
     {"second lawn egg into the moat", 168, "LLLLLLDDDLLLRRRDLLL", 18, LostTrap::UNREACHABLE},
     // The lane's egg into the gate, then three feeder eggs pushed west and down the walkway
     // into the corner pit: two are left for the three the gate still needs.
-    {"three comb eggs in the corner pit", 416,
+    {"three comb eggs in the corner pit", 413,
      "RDRDDDDDDDDDDDDULLLLRRRRUUUUUUUUUUUULLLLDLDDDDDDDDDDDDURRRRRUULLLLRRRRUUUUUUUUUULLLLDLDDDD"
      "DDDDDDDDUUURRRRRUULLLLRRRRUUUUUUUULLLLDLDDDDDDDDDDDD",
      141, LostTrap::UNREACHABLE},
     // After the first hard egg, the steps that used to push the ball off its row: the cells
     // beside the row are walls, so nothing moves and the run is never lost.
-    {"stepping stones' ball stays on its row", 750, "LL71LLLL", 8, LostTrap::NONE},
+    {"stepping stones' ball stays on its row", 747, "LL71LLLL", 8, LostTrap::NONE},
 };
 
 class LostRunLevelTrap : public ::testing::TestWithParam<LevelTrap> {};
