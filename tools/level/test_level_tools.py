@@ -218,12 +218,15 @@ class DeadStates(unittest.TestCase):
 
     def test_the_compiled_search_agrees_with_this_one(self):
         # (room, exit, steps of a solution): a corridor, the corner trap, four eggs filling a
-        # gate before the exit, a ball that must smash a hard egg and can be pushed away from it
+        # gate before the exit, a ball that must smash a hard egg and can be pushed away from it,
+        # two push eggs that can trade places, beside a plain egg (alike entities make one state
+        # whichever stands where)
         rooms = [
             (["@.p.O"], (13, 10), "RR"),
             (["....", "@p.O", "...."], (13, 10), "RR"),
             (["@pppp.O.."], (18, 10), "RRRRRRRR"),
             ([".....", "@b.h.", "....."], (14, 11), "RRR"),
+            (["O...O", "O@p.O", "Oep.O"], (11, 10), "DURRDLL"),
         ]
         binary = dead_states.fast_engine(os.path.join(tempfile.gettempdir(), "vorrel-level-test"))
         for rows, exit_cell, steps in rooms:
