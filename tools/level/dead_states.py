@@ -52,6 +52,7 @@ ROOMS = {
     "stepping stones": ((100, 70, 116, 75), "# The stepping stones", (115, 70), (100, 73)),
     "alley": ((80, 49, 96, 60), "# The alley", (90, 60), (80, 50)),
     "island": ((55, 54, 84, 61), "# The second alley", (80, 57), (55, 58)),
+    "pit lanes": ((37, 61, 48, 67), "# The last hall", (38, 64), (38, 63)),
 }
 
 
@@ -283,12 +284,13 @@ def world_and_steps(section):
 
 
 def steps_from(world, steps, entry):
-    """The steps that follow the player's first arrival on the room's entry cell."""
-    probe = world.copy()
+    """Plays the section's steps up to the player's first arrival on the room's entry cell (so
+    that what the player did on the way, such as breaking the plain eggs of a hall, is done);
+    returns the steps that follow."""
     for at, char in enumerate(steps):
-        if probe.player == entry:
+        if world.player == entry:
             return steps[at:]
-        probe.step(char)
+        world.step(char)
     return ""
 
 
