@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # cmake -DDATA=<data folder> -DDIR=<output folder> -P this
-# Writes sprite_sheet_layout.h and text_map_legend.h from the two tables (their formats are
-# described at their tops). A line that is neither blank, a comment nor a table row stops the
+# Writes sprite_sheet_layout.h from the sprite sheet's table, and text_map_legend.h (the text
+# maps' symbols) and level_colour_keys.h (the level images' colours) from the legend (their
+# formats are described at their tops). A line that is neither blank, a comment nor a table row stops the
 # build, so a table the tools accept is never read differently here.
 
 # Every row of a table: its lines that are not blank or comments. NOTE: file(STRINGS) would cut
@@ -41,6 +42,15 @@ endforeach()
 
 # -- The legend ----------------------------------------------------------------------------------
 table_rows(${DATA}/legend.txt _rows)
+# The decorations first: the level's tile colours below need them.
+foreach(_row IN LISTS _rows)
+    if(_row MATCHES "^decoration ([A-Z_]+) ([A-Z_]+) .+$")
+        set(_decoration_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    endif()
+endforeach()
+set(_tile_colours "")
+set(_entity_colours "")
+set(_start_colour "")
 set(_tiles "")
 set(_features "")
 set(_entities "")
@@ -49,14 +59,32 @@ foreach(_row IN LISTS _rows)
     if(_row MATCHES "^tile (.) ([A-Z_0-9]+) ([A-Z]+) ([A-Z_]+) ([0-9A-F]+|-) .+$")
         string(APPEND _tiles "    {'${CMAKE_MATCH_1}', {TileKind::${CMAKE_MATCH_2}, "
                              "TileHeight::${CMAKE_MATCH_3}, TileFeature::${CMAKE_MATCH_4}}},\n")
+        if(NOT CMAKE_MATCH_5 STREQUAL "-")
+            set(_feature ${CMAKE_MATCH_4})
+            set(_decorated false)
+            if(CMAKE_MATCH_3 STREQUAL "GROUND" AND _feature STREQUAL "NONE"
+               AND DEFINED _decoration_${CMAKE_MATCH_2})
+                set(_feature ${_decoration_${CMAKE_MATCH_2}})
+                set(_decorated true)
+            endif()
+            string(APPEND _tile_colours "    {0x${CMAKE_MATCH_5}, {TileKind::${CMAKE_MATCH_2}, "
+                   "TileHeight::${CMAKE_MATCH_3}, TileFeature::${_feature}}, ${_decorated}},\n")
+        endif()
+    elseif(_row MATCHES "^decoration ([A-Z_]+) ([A-Z_]+) .+$")
+        # read above
     elseif(_row MATCHES "^feature (.) ([A-Z_]+) .+$")
         string(APPEND _features "    {'${CMAKE_MATCH_1}', TileFeature::${CMAKE_MATCH_2}},\n")
     elseif(_row MATCHES "^entity (.) START ([0-9A-F]+|-) .+$")
         string(APPEND _singles "inline constexpr char LEGEND_PLAYER_START = '${CMAKE_MATCH_1}';\n")
+        set(_start_colour ${CMAKE_MATCH_2})
     elseif(_row MATCHES "^entity (.) NONE ([0-9A-F]+|-) .+$")
         string(APPEND _singles "inline constexpr char LEGEND_NO_ENTITY = '${CMAKE_MATCH_1}';\n")
     elseif(_row MATCHES "^entity (.) ([A-Z_]+) ([0-9A-F]+|-) .+$")
         string(APPEND _entities "    {'${CMAKE_MATCH_1}', EntityKind::${CMAKE_MATCH_2}},\n")
+        if(NOT CMAKE_MATCH_3 STREQUAL "-")
+            string(APPEND _entity_colours
+                   "    {0x${CMAKE_MATCH_3}, EntityKind::${CMAKE_MATCH_2}},\n")
+        endif()
     else()
         message(FATAL_ERROR "data/legend.txt: not a legend line: ${_row}")
     endif()
@@ -73,5 +101,25 @@ string(APPEND _legend "inline constexpr LegendFeature LEGEND_FEATURES[] = {\n${_
 string(APPEND _legend "inline constexpr LegendEntity LEGEND_ENTITIES[] = {\n${_entities}};\n\n")
 string(APPEND _legend "${_singles}")
 
+if(_start_colour STREQUAL "" OR _start_colour STREQUAL "-")
+    message(FATAL_ERROR "data/legend.txt: the player's start needs a colour in the level's images")
+endif()
+set(_colours "// Written by cmake/DataTablesScript.cmake from data/legend.txt: edit that.\n")
+string(APPEND _colours "#pragma once\n\n#include <cstdint>\n\n#include \"game_state.h\"\n\n")
+string(APPEND _colours "// A colour (0xRRGGBB) of the level's tiles image and the tile it stands for. "
+                       "A decorated\n// ground has its feature only where the level's draw "
+                       "puts one.\n")
+string(APPEND _colours "struct LevelTileColour {\n    uint32_t rgb;\n    Tile tile;\n"
+                       "    bool decorated;\n};\n\n")
+string(APPEND _colours "// A colour of the level's entities image and the entity it stands for.\n")
+string(APPEND _colours "struct LevelEntityColour {\n    uint32_t rgb;\n    EntityKind kind;\n};\n\n")
+string(APPEND _colours "inline constexpr LevelTileColour LEVEL_TILE_COLOURS[] = {\n"
+                       "${_tile_colours}};\n\n")
+string(APPEND _colours "// The player's start: a place, not an entity.\n")
+string(APPEND _colours "inline constexpr uint32_t LEVEL_START_COLOUR = 0x${_start_colour};\n\n")
+string(APPEND _colours "inline constexpr LevelEntityColour LEVEL_ENTITY_COLOURS[] = {\n"
+                       "${_entity_colours}};\n")
+
 file(WRITE ${DIR}/sprite_sheet_layout.h "${_sheet}")
+file(WRITE ${DIR}/level_colour_keys.h "${_colours}")
 file(WRITE ${DIR}/text_map_legend.h "${_legend}")

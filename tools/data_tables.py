@@ -47,6 +47,8 @@ def read_legend(path=LEGEND_TEXT):
     symbols, seen = [], set()
     for number, words in _rows(path):
         layer = words[0]
+        if layer == "decoration":
+            continue  # only the game decorates, when it loads the level's images
         count = _LEGEND_COLUMNS.get(layer)
         if count is None or len(words) <= count:
             raise TableError(f"{path}:{number}: not a legend line")

@@ -2,7 +2,8 @@
 // level.cpp - decoding the two level images into the record: the tiles image gives the ground of
 // every cell, the entities image the eggs, the balls and the player's start.
 //
-// Both images are looked up pixel by pixel through fixed colour keys. The random source is reset
+// Both images are looked up pixel by pixel through the colour keys of data/legend.txt, compiled
+// in (level_colour_keys.h is written from it at build time). The random source is reset
 // before the scan and every cell takes exactly one draw, whatever its colours, so the decorations
 // scattered over rock, grass and dirt ground come out the same in every build, and changing one
 // cell of the map never moves the decorations of another.
@@ -14,6 +15,7 @@
 #include "context.h"
 #include "embedded.h"
 #include "game_state.h"
+#include "level_colour_keys.h"
 
 namespace {
 
@@ -23,40 +25,8 @@ constexpr uint8_t OPAQUE = 255;
 // A decorated ground gets its feature when the cell's draw is above this.
 constexpr float FEATURE_THRESHOLD = 0.85f;
 
-struct TileKey {
-    uint32_t rgb; // 0xRRGGBB
-    Tile tile;
-    bool decorated; // the feature above is set only when the draw is high enough
-};
-
-const TileKey TILE_KEYS[] = {
-    {0x222034, {TileKind::ROCK, TileHeight::GROUND, TileFeature::MUSHROOMS}, true},
-    {0x000000, {TileKind::ROCK, TileHeight::WALL, TileFeature::NONE}, false},
-    {0xEEC39A, {TileKind::SAND, TileHeight::GROUND, TileFeature::NONE}, false},
-    {0xD9A066, {TileKind::SAND, TileHeight::WALL, TileFeature::NONE}, false},
-    {0x6ABE30, {TileKind::GRASS, TileHeight::GROUND, TileFeature::FLOWERS}, true},
-    {0x4B692F, {TileKind::GRASS, TileHeight::WALL, TileFeature::NONE}, false},
-    {0x8F563B, {TileKind::DIRT, TileHeight::GROUND, TileFeature::ROCKS}, true},
-    {0x45283C, {TileKind::DIRT, TileHeight::WALL, TileFeature::NONE}, false},
-};
-
 // Any other colour is a hole.
 constexpr Tile HOLE{TileKind::NONE, TileHeight::GROUND, TileFeature::NONE};
-
-constexpr uint32_t START_RGB = 0xAC3232;
-
-struct EntityKey {
-    uint32_t rgb;
-    EntityKind kind;
-};
-
-// Tested in this order; the start marker comes before them.
-const EntityKey ENTITY_KEYS[] = {
-    {0xFFFFFF, EntityKind::EGG},
-    {0xCBDBFC, EntityKind::PUSH_EGG},
-    {0x9BADB7, EntityKind::HARD_EGG},
-    {0x3F3F74, EntityKind::BALL},
-};
 
 // The colour of a pixel as 0xRRGGBB, or NO_KEY when it is not fully opaque: a key matches only
 // an opaque pixel.
@@ -69,7 +39,7 @@ uint32_t pixel_key(const uint8_t* pixel) {
 }
 
 Tile decode_tile(uint32_t key, float draw) {
-    for (const TileKey& entry : TILE_KEYS) {
+    for (const LevelTileColour& entry : LEVEL_TILE_COLOURS) {
         if (entry.rgb != key) continue;
         Tile tile = entry.tile;
         if (entry.decorated && draw <= FEATURE_THRESHOLD) tile.feature = TileFeature::NONE;
@@ -83,11 +53,11 @@ bool is_egg(EntityKind kind) {
 }
 
 void decode_entity(uint32_t key, IVec2 cell) {
-    if (key == START_RGB) {
+    if (key == LEVEL_START_COLOUR) {
         g->player.pos = cell;
         return;
     }
-    for (const EntityKey& entry : ENTITY_KEYS) {
+    for (const LevelEntityColour& entry : LEVEL_ENTITY_COLOURS) {
         if (entry.rgb != key) continue;
         if (is_egg(entry.kind)) g->eggs_total += 1;
         g->entities.push_back(Entity{entry.kind, cell});
