@@ -12,8 +12,9 @@
 
 #include "raylib.h"
 
-constexpr int GRID_SIZE = 128;         // cells per row and per column
-constexpr float STEP_INTERVAL = 0.18f; // seconds between two steps of the player
+constexpr int GRID_SIZE = 128;                    // cells per row and per column
+constexpr int GRID_CELLS = GRID_SIZE * GRID_SIZE; // cells of the whole grid
+constexpr float STEP_INTERVAL = 0.18f;            // seconds between two steps of the player
 
 // A grid position or a one-cell step.
 struct IVec2 {

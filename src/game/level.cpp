@@ -74,7 +74,7 @@ bool is_level_image(const Image& image) {
 
 void decode_level(const uint8_t* tiles, const uint8_t* entities) {
     random_seed(42);
-    g->tiles.reserve(GRID_SIZE * GRID_SIZE);
+    g->tiles.reserve(GRID_CELLS);
     for (int y = 0; y < GRID_SIZE; ++y) {
         for (int x = 0; x < GRID_SIZE; ++x) {
             // Drawn before any colour is looked at: one draw per cell, always.

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int CELLS = GRID_SIZE * GRID_SIZE;
 constexpr IVec2 DIRECTIONS[8] = {{-1, 0},  {1, 0}, {0, -1}, {0, 1},
                                  {-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
 constexpr IVec2 ORTHOGONAL[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
@@ -70,7 +69,7 @@ bool is_pushable(EntityKind kind) {
 
 // What stands on each cell: the first live entity in array order, as the rules find occupants.
 struct Occupants {
-    std::vector<int16_t> at = std::vector<int16_t>(CELLS, -1);
+    std::vector<int16_t> at = std::vector<int16_t>(GRID_CELLS, -1);
 };
 
 Occupants find_occupants() {
@@ -91,7 +90,7 @@ EntityKind kind_at(const Occupants& occupants, IVec2 c) {
 
 // The region of part 1, and what stands in it.
 struct Region {
-    std::vector<uint8_t> in = std::vector<uint8_t>(CELLS, 0);
+    std::vector<uint8_t> in = std::vector<uint8_t>(GRID_CELLS, 0);
     int push_eggs = 0;
     int balls = 0;
 };
@@ -142,7 +141,7 @@ Region player_region(const Occupants& occupants, const std::vector<uint8_t>& blo
     Region region;
     std::vector<int> queue;
     std::vector<int> holes; // holes met at the region's edge, not yet crossed
-    std::vector<uint8_t> met(CELLS, 0);
+    std::vector<uint8_t> met(GRID_CELLS, 0);
     enter(region, occupants, queue, g->player.pos);
     for (;;) {
         while (!queue.empty()) {
@@ -175,9 +174,9 @@ Region player_region(const Occupants& occupants, const std::vector<uint8_t>& blo
 
 // Part 2: the cells from which a push egg can still be brought to an open hole.
 std::vector<uint8_t> live_cells() {
-    std::vector<uint8_t> live(CELLS, 0);
+    std::vector<uint8_t> live(GRID_CELLS, 0);
     std::vector<int> queue;
-    for (int i = 0; i < CELLS; ++i) {
+    for (int i = 0; i < GRID_CELLS; ++i) {
         if (is_open_hole(cell_of(i))) {
             live[static_cast<size_t>(i)] = 1;
             queue.push_back(i);
@@ -223,7 +222,7 @@ bool walled_corridor(IVec2 c, IVec2 d) {
 // Part 3 for the push egg at c moving along d: true when it is jammed for good.
 bool jammed(const Occupants& occupants, const std::vector<uint8_t>& live, IVec2 c, IVec2 d) {
     if (!held_sideways(c, d)) return false;
-    std::vector<uint8_t> corridor(CELLS, 0);
+    std::vector<uint8_t> corridor(GRID_CELLS, 0);
     corridor[static_cast<size_t>(index_of(c))] = 1;
     EntityKind front = EntityKind::PUSH_EGG; // the pushable nearest the corridor's end
     IVec2 end = add(c, d);
@@ -261,9 +260,9 @@ bool jammed(const Occupants& occupants, const std::vector<uint8_t>& live, IVec2 
 } // namespace
 
 LostTrap lost_run_check(IVec2* cell) {
-    if (g->tiles.size() != static_cast<size_t>(CELLS)) return LostTrap::NONE;
+    if (g->tiles.size() != static_cast<size_t>(GRID_CELLS)) return LostTrap::NONE;
     const Occupants occupants = find_occupants();
-    const Region region = player_region(occupants, std::vector<uint8_t>(CELLS, 0));
+    const Region region = player_region(occupants, std::vector<uint8_t>(GRID_CELLS, 0));
     for (const Entity& e : g->entities) {
         *cell = e.pos;
         if (e.kind == EntityKind::HARD_EGG && region.balls == 0 &&

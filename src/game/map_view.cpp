@@ -81,9 +81,8 @@ Color entity_color(EntityKind kind) {
 using EntityIndex = const EntityKind*;
 
 EntityIndex index_entities() {
-    constexpr size_t CELLS = GRID_SIZE * GRID_SIZE;
-    auto* index = static_cast<EntityKind*>(scratch_allocator()->allocate(CELLS, 1));
-    std::fill(index, index + CELLS, EntityKind::NONE);
+    auto* index = static_cast<EntityKind*>(scratch_allocator()->allocate(GRID_CELLS, 1));
+    std::fill(index, index + GRID_CELLS, EntityKind::NONE);
     for (auto it = g->entities.rbegin(); it != g->entities.rend(); ++it) {
         if (it->kind == EntityKind::NONE) continue;
         if (it->pos.x < 0 || it->pos.y < 0 || it->pos.x >= GRID_SIZE || it->pos.y >= GRID_SIZE)
