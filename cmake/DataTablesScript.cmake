@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # cmake -DDATA=<data folder> -DDIR=<output folder> -P this
-# Writes sprite_sheet_layout.h from the sprite sheet's table, and text_map_legend.h (the text
-# maps' symbols) and level_colour_keys.h (the level images' colours) from the legend (their
-# formats are described at their tops). A line that is neither blank, a comment nor a table row stops the
+# Writes sprite_sheet_layout.h from the sprite sheet's table, text_map_legend.h (the text maps'
+# symbols) and level_colour_keys.h (the level images' colours) from the legend, and
+# step_alphabet.h from the step alphabet (their formats are described at their tops). A line that is neither blank, a comment nor a table row stops the
 # build, so a table the tools accept is never read differently here.
 
 # Every row of a table: its lines that are not blank or comments. NOTE: file(STRINGS) would cut
@@ -120,6 +120,31 @@ string(APPEND _colours "inline constexpr uint32_t LEVEL_START_COLOUR = 0x${_star
 string(APPEND _colours "inline constexpr LevelEntityColour LEVEL_ENTITY_COLOURS[] = {\n"
                        "${_entity_colours}};\n")
 
+# -- The step alphabet ---------------------------------------------------------------------------
+table_rows(${DATA}/step_alphabet.txt _rows)
+set(_steps "")
+foreach(_row IN LISTS _rows)
+    if(NOT _row MATCHES "^([^ ]) (UP|DOWN|LEFT|RIGHT)( (UP|DOWN|LEFT|RIGHT))? *$")
+        message(FATAL_ERROR "data/step_alphabet.txt: not a step line: ${_row}")
+    endif()
+    set(_held "")
+    foreach(_key UP DOWN LEFT RIGHT)
+        if(_key STREQUAL CMAKE_MATCH_2 OR _key STREQUAL CMAKE_MATCH_4)
+            list(APPEND _held true)
+        else()
+            list(APPEND _held false)
+        endif()
+    endforeach()
+    list(JOIN _held ", " _held)
+    string(APPEND _steps "    {'${CMAKE_MATCH_1}', ${_held}},\n")
+endforeach()
+set(_alphabet "// Written by cmake/DataTablesScript.cmake from data/step_alphabet.txt: edit that.\n")
+string(APPEND _alphabet "#pragma once\n\n")
+string(APPEND _alphabet "// A character of the solution's steps and the arrow keys held for it.\n")
+string(APPEND _alphabet "struct StepLetter {\n    char symbol;\n    bool up, down, left, right;\n};\n\n")
+string(APPEND _alphabet "inline constexpr StepLetter STEP_ALPHABET[] = {\n${_steps}};\n")
+
 file(WRITE ${DIR}/sprite_sheet_layout.h "${_sheet}")
+file(WRITE ${DIR}/step_alphabet.h "${_alphabet}")
 file(WRITE ${DIR}/level_colour_keys.h "${_colours}")
 file(WRITE ${DIR}/text_map_legend.h "${_legend}")

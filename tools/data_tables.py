@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-"""Readers of the two tables every tool shares with the game: the text-map legend
-(data/legend.txt) and the sprite sheet's layout (data/sprite_sheet.txt). The files describe
-their own format; the game reads the same files through headers written at build time.
+"""Readers of the tables every tool shares with the game: the text-map legend
+(data/legend.txt), the sprite sheet's layout (data/sprite_sheet.txt) and the step alphabet of the
+level's solution (data/step_alphabet.txt). The files describe their own format; the game and its
+tests read the same files through headers written at build time.
 """
 
 import os
@@ -9,6 +10,7 @@ import os
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 LEGEND_TEXT = os.path.join(REPO, "data", "legend.txt")
 SPRITE_SHEET_TEXT = os.path.join(REPO, "data", "sprite_sheet.txt")
+STEP_ALPHABET_TEXT = os.path.join(REPO, "data", "step_alphabet.txt")
 
 
 class TableError(Exception):
@@ -93,3 +95,19 @@ def read_sprite_sheet(path=SPRITE_SHEET_TEXT):
     if set(sizes) != {"sheet", "cell"}:
         raise TableError(f"{path}: the sheet and cell sizes are both needed")
     return SpriteSheet(sizes["sheet"], sizes["cell"], corners)
+
+
+# Where each arrow key moves, (dx, dy): x to the right, y down (row 0 is the top).
+_ARROWS = {"UP": (0, -1), "DOWN": (0, 1), "LEFT": (-1, 0), "RIGHT": (1, 0)}
+
+
+def read_step_alphabet(path=STEP_ALPHABET_TEXT):
+    """{character: (dx, dy)} of every step, in file order; a diagonal adds its two keys' moves."""
+    steps = {}
+    for number, words in _rows(path):
+        keys = words[1:]
+        good = len(words[0]) == 1 and words[0] not in steps and 1 <= len(keys) <= 2
+        if not good or any(k not in _ARROWS for k in keys) or len(set(keys)) != len(keys):
+            raise TableError(f"{path}:{number}: not a step line")
+        steps[words[0]] = tuple(sum(_ARROWS[k][i] for k in keys) for i in (0, 1))
+    return steps

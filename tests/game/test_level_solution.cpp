@@ -19,24 +19,13 @@
 #include "level.h"
 #include "player_input.h"
 #include "rules.h"
+#include "step_alphabet.h"
 
 namespace {
 
-// The keys a step character stands for, as the player would hold them.
-struct StepKeys {
-    char symbol;
-    bool up, down, left, right;
-};
-
-constexpr StepKeys STEP_KEYS[] = {
-    {'U', true, false, false, false}, {'D', false, true, false, false},
-    {'L', false, false, true, false}, {'R', false, false, false, true},
-    {'7', true, false, true, false},  {'9', true, false, false, true},
-    {'1', false, true, true, false},  {'3', false, true, false, true},
-};
-
-const StepKeys* keys_for(char symbol) {
-    for (const StepKeys& keys : STEP_KEYS) {
+// The keys a step character stands for, as the player would hold them (data/step_alphabet.txt).
+const StepLetter* keys_for(char symbol) {
+    for (const StepLetter& keys : STEP_ALPHABET) {
         if (keys.symbol == symbol) return &keys;
     }
     return nullptr;
@@ -44,7 +33,7 @@ const StepKeys* keys_for(char symbol) {
 
 // One step request as the input code makes it: facing ends as the last of up, down, left,
 // right whose key is down, the request is counted, then the player moves.
-void request_step(const StepKeys& keys) {
+void request_step(const StepLetter& keys) {
     IVec2 step{0, 0};
     if (keys.up) {
         g->facing = Direction::UP;
@@ -75,7 +64,7 @@ struct Checkpoint {
 };
 
 struct Solution {
-    std::vector<const StepKeys*> steps;
+    std::vector<const StepLetter*> steps;
     std::vector<Checkpoint> checkpoints;
 };
 
@@ -99,7 +88,7 @@ Solution read_solution() {
         }
         for (char symbol : line.substr(0, line.find('#'))) {
             if (symbol == ' ' || symbol == '\t' || symbol == '\r') continue;
-            const StepKeys* keys = keys_for(symbol);
+            const StepLetter* keys = keys_for(symbol);
             EXPECT_NE(keys, nullptr) << "line " << number << ": unknown step '" << symbol << "'";
             if (keys != nullptr) solution.steps.push_back(keys);
         }
@@ -107,7 +96,7 @@ Solution read_solution() {
     return solution;
 }
 
-bool is_diagonal(const StepKeys& keys) {
+bool is_diagonal(const StepLetter& keys) {
     return (keys.up || keys.down) && (keys.left || keys.right);
 }
 
@@ -179,14 +168,14 @@ TEST(LevelSolution, ReplayThroughTheInputCode) {
         PollInputEvents();
         update_player_input();
     };
-    auto hold = [](const StepKeys& keys, bool down) {
+    auto hold = [](const StepLetter& keys, bool down) {
         if (keys.up) BackendInjectKey(KEY_UP, down);
         if (keys.down) BackendInjectKey(KEY_DOWN, down);
         if (keys.left) BackendInjectKey(KEY_LEFT, down);
         if (keys.right) BackendInjectKey(KEY_RIGHT, down);
     };
     for (size_t i = 0; i < solution.steps.size(); ++i) {
-        const StepKeys& keys = *solution.steps[i];
+        const StepLetter& keys = *solution.steps[i];
         hold(keys, true);
         frame();
         ASSERT_EQ(g->steps, static_cast<int>(i + 1)) << "the press of step " << i + 1;
