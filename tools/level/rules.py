@@ -12,6 +12,7 @@ solution is the proof; this copy is for fast search and quick feedback while des
 """
 
 import level_format as lf
+from data_tables import read_step_alphabet
 
 SIZE = lf.SIZE
 
@@ -27,9 +28,9 @@ GROUND_KIND = {".": ROCK, "#": ROCK, ",": SAND, "%": SAND, '"': GRASS, "&": GRAS
                ":": DIRT, "=": DIRT}
 ENTITY_KIND = {"e": EGG, "p": PUSH_EGG, "h": HARD_EGG, "b": BALL}
 
-# Steps, one character each: the four arrows and the diagonals laid out as on a numeric keypad.
-STEPS = {"U": (0, -1), "D": (0, 1), "L": (-1, 0), "R": (1, 0),
-         "7": (-1, -1), "9": (1, -1), "1": (-1, 1), "3": (1, 1)}
+# Steps, one character each (data/step_alphabet.txt): the four arrows and the diagonals laid out
+# as on a numeric keypad.
+STEPS = read_step_alphabet()
 STEP_CHAR = {v: k for k, v in STEPS.items()}
 
 
