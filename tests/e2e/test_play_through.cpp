@@ -9,32 +9,24 @@
 #include <vector>
 
 #include "game_state.h"
+#include "step_alphabet.h"
 #include "test_host.h"
 
 namespace {
 
-// The keys held for one step of the solution's alphabet (diagonals as on a keypad).
+// The keys held for one step of the solution's alphabet (data/step_alphabet.txt; diagonals as
+// on a keypad); none for any other character.
 std::vector<int> keys_for(char step) {
-    switch (step) {
-    case 'U':
-        return {KEY_UP};
-    case 'D':
-        return {KEY_DOWN};
-    case 'L':
-        return {KEY_LEFT};
-    case 'R':
-        return {KEY_RIGHT};
-    case '7':
-        return {KEY_UP, KEY_LEFT};
-    case '9':
-        return {KEY_UP, KEY_RIGHT};
-    case '1':
-        return {KEY_DOWN, KEY_LEFT};
-    case '3':
-        return {KEY_DOWN, KEY_RIGHT};
-    default:
-        return {};
+    for (const StepLetter& letter : STEP_ALPHABET) {
+        if (letter.symbol != step) continue;
+        std::vector<int> keys;
+        if (letter.up) keys.push_back(KEY_UP);
+        if (letter.down) keys.push_back(KEY_DOWN);
+        if (letter.left) keys.push_back(KEY_LEFT);
+        if (letter.right) keys.push_back(KEY_RIGHT);
+        return keys;
     }
+    return {};
 }
 
 std::string read_solution() {

@@ -8,44 +8,40 @@
 #include <vector>
 
 #include "game_state.h"
+#include "step_alphabet.h"
 
 struct SolutionStep {
     IVec2 step;
     Direction facing; // the last of up, down, left, right whose key is down
 };
 
-// The step and facing of one solution symbol: U D L R, and 7 9 1 3 for the diagonals as on a
-// numeric keypad; false for any other character.
+// The step and facing of one solution symbol (data/step_alphabet.txt: U D L R, and 7 9 1 3 for
+// the diagonals as on a numeric keypad), as the input code makes them from the keys held: up and
+// down set the row, left and right the column, and the facing is the last of those four held.
+// False for any other character.
 inline bool solution_step_for(char symbol, SolutionStep& out) {
-    switch (symbol) {
-    case 'U':
-        out = SolutionStep{{0, -1}, Direction::UP};
-        break;
-    case 'D':
-        out = SolutionStep{{0, 1}, Direction::DOWN};
-        break;
-    case 'L':
-        out = SolutionStep{{-1, 0}, Direction::LEFT};
-        break;
-    case 'R':
-        out = SolutionStep{{1, 0}, Direction::RIGHT};
-        break;
-    case '7':
-        out = SolutionStep{{-1, -1}, Direction::LEFT};
-        break;
-    case '9':
-        out = SolutionStep{{1, -1}, Direction::RIGHT};
-        break;
-    case '1':
-        out = SolutionStep{{-1, 1}, Direction::LEFT};
-        break;
-    case '3':
-        out = SolutionStep{{1, 1}, Direction::RIGHT};
-        break;
-    default:
-        return false;
+    for (const StepLetter& letter : STEP_ALPHABET) {
+        if (letter.symbol != symbol) continue;
+        out = SolutionStep{{0, 0}, Direction::UP};
+        if (letter.up) {
+            out.step.y = -1;
+            out.facing = Direction::UP;
+        }
+        if (letter.down) {
+            out.step.y += 1;
+            out.facing = Direction::DOWN;
+        }
+        if (letter.left) {
+            out.step.x = -1;
+            out.facing = Direction::LEFT;
+        }
+        if (letter.right) {
+            out.step.x += 1;
+            out.facing = Direction::RIGHT;
+        }
+        return true;
     }
-    return true;
+    return false;
 }
 
 // The steps of the solution in order; empty when the file cannot be read.
