@@ -15,29 +15,24 @@ struct SolutionStep {
     Direction facing; // the last of up, down, left, right whose key is down
 };
 
+// Up, down, left and right: the move and the facing each key gives.
+constexpr IVec2 ARROW_MOVES[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+constexpr Direction ARROW_FACINGS[4] = {Direction::UP, Direction::DOWN, Direction::LEFT,
+                                        Direction::RIGHT};
+
 // The step and facing of one solution symbol (data/step_alphabet.txt: U D L R, and 7 9 1 3 for
-// the diagonals as on a numeric keypad), as the input code makes them from the keys held: up and
-// down set the row, left and right the column, and the facing is the last of those four held.
+// the diagonals as on a numeric keypad), as the input code makes them from the keys held: the
+// keys' moves added, and the facing of the last of up, down, left, right held.
 // False for any other character.
 inline bool solution_step_for(char symbol, SolutionStep& out) {
     for (const StepLetter& letter : STEP_ALPHABET) {
         if (letter.symbol != symbol) continue;
+        const bool held[4] = {letter.up, letter.down, letter.left, letter.right};
         out = SolutionStep{{0, 0}, Direction::UP};
-        if (letter.up) {
-            out.step.y = -1;
-            out.facing = Direction::UP;
-        }
-        if (letter.down) {
-            out.step.y += 1;
-            out.facing = Direction::DOWN;
-        }
-        if (letter.left) {
-            out.step.x = -1;
-            out.facing = Direction::LEFT;
-        }
-        if (letter.right) {
-            out.step.x += 1;
-            out.facing = Direction::RIGHT;
+        for (int k = 0; k < 4; ++k) {
+            if (!held[k]) continue;
+            out.step = IVec2{out.step.x + ARROW_MOVES[k].x, out.step.y + ARROW_MOVES[k].y};
+            out.facing = ARROW_FACINGS[k];
         }
         return true;
     }
