@@ -12,6 +12,8 @@
 
 #include "sprite_sheet_layout.h"
 
+static_assert(MAX_WORLD_SPRITES == MAX_VISIBLE_CELLS * 5, "five sprites at most on each cell");
+
 namespace {
 
 constexpr Vector2 GROUND_OFFSET = {-16.0f, -8.0f}; // ground tops sit half a cell lower
@@ -97,10 +99,15 @@ Vector2 player_sprite(Direction facing) {
     return NO_SPRITE;
 }
 
-void draw_sprite(Vector2 source, Vector2 at, Vector2 offset) {
+// The sprites of one frame of the world as they are listed.
+struct SpriteList {
+    WorldSprite* sprites;
+    int count;
+};
+
+void add_sprite(SpriteList& list, Vector2 source, Vector2 at, Vector2 offset) {
     if (!has_sprite(source)) return;
-    Rectangle rect = {source.x, source.y, SPRITE_CELL_SIZE, SPRITE_CELL_SIZE};
-    DrawTextureRec(g->spritesheet, rect, {at.x + offset.x, at.y + offset.y}, WHITE);
+    list.sprites[list.count++] = {source, {at.x + offset.x, at.y + offset.y}};
 }
 
 // The first entity in list order standing on the cell; destroyed ones sit at (-1, -1) and never
@@ -112,20 +119,21 @@ const Entity* entity_at(IVec2 cell) {
     return nullptr;
 }
 
-void draw_cell(IVec2 cell) {
+void add_cell(SpriteList& list, IVec2 cell) {
     const Tile& tile = tile_at(cell);
     if (tile.kind == TileKind::NONE) return;
     Vector2 at = project_cell(cell);
 
-    if (tile.height == TileHeight::GROUND) draw_sprite(tile_sprite(tile.kind), at, GROUND_OFFSET);
-    draw_sprite(feature_sprite(tile.feature), at, SPRITE_OFFSET);
+    if (tile.height == TileHeight::GROUND)
+        add_sprite(list, tile_sprite(tile.kind), at, GROUND_OFFSET);
+    add_sprite(list, feature_sprite(tile.feature), at, SPRITE_OFFSET);
     if (const Entity* entity = entity_at(cell)) {
-        draw_sprite(entity_sprite(entity->kind), at, SPRITE_OFFSET);
+        add_sprite(list, entity_sprite(entity->kind), at, SPRITE_OFFSET);
     }
-    if (cell == g->player.pos) draw_sprite(player_sprite(g->facing), at, SPRITE_OFFSET);
+    if (cell == g->player.pos) add_sprite(list, player_sprite(g->facing), at, SPRITE_OFFSET);
     if (tile.height == TileHeight::WALL) {
-        draw_sprite(tile_sprite(tile.kind), at, SPRITE_OFFSET);
-        draw_sprite(SPRITE_OVERLAY_WALL, at, SPRITE_OFFSET);
+        add_sprite(list, tile_sprite(tile.kind), at, SPRITE_OFFSET);
+        add_sprite(list, SPRITE_OVERLAY_WALL, at, SPRITE_OFFSET);
     }
 }
 
@@ -157,9 +165,24 @@ int visible_cells(IVec2 center, IVec2 cells[MAX_VISIBLE_CELLS]) {
     return count;
 }
 
-void draw_world() {
+int world_sprites(WorldSprite sprites[MAX_WORLD_SPRITES]) {
     IVec2 cells[MAX_VISIBLE_CELLS];
     int count = visible_cells(g->player.pos, cells);
+    SpriteList list{sprites, 0};
     for (int i = 0; i < count; ++i)
-        draw_cell(cells[i]);
+        add_cell(list, cells[i]);
+    return list.count;
+}
+
+void draw_world_sprites(const WorldSprite* sprites, int count) {
+    for (int i = 0; i < count; ++i) {
+        Rectangle rect = {sprites[i].source.x, sprites[i].source.y, SPRITE_CELL_SIZE,
+                          SPRITE_CELL_SIZE};
+        DrawTextureRec(g->spritesheet, rect, sprites[i].at, WHITE);
+    }
+}
+
+void draw_world() {
+    WorldSprite sprites[MAX_WORLD_SPRITES];
+    draw_world_sprites(sprites, world_sprites(sprites));
 }
