@@ -94,7 +94,8 @@ startup_figures() {
         $1 == "init" {i = ($3 - s) / 1e6}
         $1 == "video" {v = ($3 - s) / 1e6}
         $1 == "first_draw" {d = ($3 - s) / 1e6}
-        END {if (f) printf "%.1f %.1f %.1f %.1f %.1f\n", w, f, i, v, d}' "$work/bench.log"
+        function ms(x) { return x == "" ? "-" : sprintf("%.1f", x) }
+        END {if (f) print ms(w), ms(f), ms(i), ms(v), ms(d)}' "$work/bench.log"
 }
 
 # Measures the running program for $seconds: prints "fps main_ms_per_frame total_ms_per_frame".
