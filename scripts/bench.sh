@@ -82,7 +82,8 @@ stop_game() {
     game_pid=""
 }
 
-# Milliseconds from the start to the window and to the first frame (empty without a log).
+# Milliseconds from the start to the window and to the first frame, then to InitWindow entered,
+# to the video system started and to the first BeginDrawing (empty without a log).
 startup_figures() {
     for _ in $(seq 200); do
         grep -q '^frame 1 ' "$work/bench.log" && break
@@ -90,7 +91,11 @@ startup_figures() {
     done
     awk -v s="$start_ns" '$1 == "window" {w = ($3 - s) / 1e6}
         $1 == "frame" && $2 == 1 {f = ($3 - s) / 1e6}
-        END {if (f) printf "%.1f %.1f\n", w, f}' "$work/bench.log"
+        $1 == "init" {i = ($3 - s) / 1e6}
+        $1 == "video" {v = ($3 - s) / 1e6}
+        $1 == "first_draw" {d = ($3 - s) / 1e6}
+        function ms(x) { return x == "" ? "-" : sprintf("%.1f", x) }
+        END {if (f) print ms(w), ms(f), ms(i), ms(v), ms(d)}' "$work/bench.log"
 }
 
 # Measures the running program for $seconds: prints "fps main_ms_per_frame total_ms_per_frame".
@@ -162,7 +167,10 @@ median() {
 figures() {
     local b="$1"
     printf '%s\n' \
+        "start to InitWindow entered (ms)|$(median "$b" startup 4)" \
+        "start to video system started (ms)|$(median "$b" startup 5)" \
         "start to window shown (ms)|$(median "$b" startup 2)" \
+        "start to first BeginDrawing (ms)|$(median "$b" startup 6)" \
         "start to first drawn frame (ms)|$(median "$b" startup 3)" \
         "main menu, frames per second|$(median "$b" menu 2)" \
         "main menu, CPU per frame (ms)|$(median "$b" menu 4)" \

@@ -84,7 +84,9 @@ void InitWindow(int width, int height, const char* title) {
     reset_core_state();
     CORE.window.width = width; // reported even when no window can be opened, as raylib does
     CORE.window.height = height;
+    bench_log("init", 0);
     if (!platform_init()) return;
+    bench_log("video", 0);
     if (!platform_open_window(width, height, title)) {
         TraceLog(LOG_WARNING, "SYSTEM: Failed to create window: %s", platform_error());
         CloseWindow();
@@ -224,11 +226,13 @@ void BeginDrawing(void) {
     CORE.mode.drawing = true;
     CORE.mode.texture_target = nullptr;
     render_use_target(nullptr);
+    if (CORE.time.frame_counter == 0) bench_log("first_draw", 0);
 }
 
 // For scripts/bench.sh: with VORREL_BENCH_LOG naming a file, the wall-clock time (CLOCK_REALTIME,
-// nanoseconds) of the window's opening and of the first and every tenth presented frame are
-// appended to it, which the script sets against the moment it started the program and against
+// nanoseconds) of the steps of start-up (InitWindow entered, the video system started, the window
+// open, the first BeginDrawing) and of the first and every tenth presented frame are appended to
+// it, which the script sets against the moment it started the program and against
 // the process's CPU times. Without the variable nothing is written.
 static void bench_log(const char* what, unsigned int frame) {
     static FILE* file = nullptr;

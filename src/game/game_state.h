@@ -99,6 +99,16 @@ enum class LostTrap : uint8_t {
     UNREACHABLE,   // an egg stands where the player can never come
 };
 
+// One sprite of the world as drawn: its top-left corner on the sprite sheet and in the world.
+struct WorldSprite {
+    Vector2 source;
+    Vector2 at;
+};
+
+// The most sprites the world draws at once: for each of the 437 cells near the player a ground
+// tile or a wall tile with its overlay, a feature, an entity and the player.
+constexpr int MAX_WORLD_SPRITES = 437 * 5;
+
 // The run's save file as the game sees it. Starting a new run carries it over to the new record.
 struct AutosaveState {
     bool checked = false;   // the folder and run.sav have been looked at since the start
@@ -140,6 +150,13 @@ struct GameMemory {
     // -- The level map (M or Tab on the playing screen) --
     bool map_open = false;             // the map covers the playing screen and holds the input
     RenderTexture2D world_target = {}; // the world at one texel per unit, made on first use
+
+    // -- What world_target holds, so that a world unchanged since it was drawn is not drawn
+    // again (screens.cpp) --
+    WorldSprite world_drawn[MAX_WORLD_SPRITES] = {}; // its sprites, in drawing order
+    int32_t world_drawn_count = -1;                  // -1: world_target holds no world yet
+    Vector2 world_drawn_offset{};                    // the camera offset it was drawn with
+    uint32_t world_drawn_sheet = 0;                  // the sprite sheet it was drawn from
 };
 
 // The current record; null until the first game_init.

@@ -5,6 +5,8 @@
 // transition inside it changes the screen: the new screen takes over from the next frame.
 #include "screens.h"
 
+#include <algorithm>
+
 #include "autosave.h"
 #include "context.h"
 #include "game_api.h"
@@ -104,6 +106,11 @@ void update_main_menu() {
     EndDrawing();
 }
 
+bool same_sprite(const WorldSprite& a, const WorldSprite& b) {
+    return a.source.x == b.source.x && a.source.y == b.source.y && a.at.x == b.at.x &&
+           a.at.y == b.at.y;
+}
+
 // Draws the world at one texel per world unit into the record's render texture and scales that
 // up by the camera's zoom; false (nothing drawn) where that would change a pixel.
 // NOTE: with a whole zoom and half a window that is a whole number of world units, every sprite
@@ -120,18 +127,34 @@ bool draw_world_scaled_up() {
     if (target.texture.width != width / zoom || target.texture.height != height / zoom) {
         UnloadRenderTexture(target);
         target = LoadRenderTexture(width / zoom, height / zoom);
+        g->world_drawn_count = -1;
     }
     if (!IsRenderTextureValid(target)) return false;
     Camera2D unscaled = camera;
     unscaled.offset = {camera.offset.x / static_cast<float>(zoom),
                        camera.offset.y / static_cast<float>(zoom)};
     unscaled.zoom = 1.0f;
-    BeginTextureMode(target);
-    ClearBackground(PLAYING_CLEAR);
-    BeginMode2D(unscaled);
-    draw_world();
-    EndMode2D();
-    EndTextureMode();
+    // NOTE: a render texture keeps what was drawn into it, so the world is drawn again only when
+    // a sprite, the camera or the sheet changed: most frames only the scaled copy below is drawn.
+    WorldSprite sprites[MAX_WORLD_SPRITES];
+    const int count = world_sprites(sprites);
+    const bool unchanged = count == g->world_drawn_count &&
+                           std::equal(sprites, sprites + count, g->world_drawn, same_sprite) &&
+                           unscaled.offset.x == g->world_drawn_offset.x &&
+                           unscaled.offset.y == g->world_drawn_offset.y &&
+                           g->spritesheet.id == g->world_drawn_sheet;
+    if (!unchanged) {
+        BeginTextureMode(target);
+        ClearBackground(PLAYING_CLEAR);
+        BeginMode2D(unscaled);
+        draw_world_sprites(sprites, count);
+        EndMode2D();
+        EndTextureMode();
+        std::copy(sprites, sprites + count, g->world_drawn);
+        g->world_drawn_count = count;
+        g->world_drawn_offset = unscaled.offset;
+        g->world_drawn_sheet = g->spritesheet.id;
+    }
     const auto w = static_cast<float>(target.texture.width);
     const auto h = static_cast<float>(target.texture.height);
     // The texture's colours are right, but raylib's alpha blending also blends the texture's own

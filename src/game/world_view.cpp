@@ -12,6 +12,8 @@
 
 #include "sprite_sheet_layout.h"
 
+static_assert(MAX_WORLD_SPRITES == MAX_VISIBLE_CELLS * 5, "five sprites at most on each cell");
+
 namespace {
 
 constexpr Vector2 GROUND_OFFSET = {-16.0f, -8.0f}; // ground tops sit half a cell lower
@@ -97,35 +99,60 @@ Vector2 player_sprite(Direction facing) {
     return NO_SPRITE;
 }
 
-void draw_sprite(Vector2 source, Vector2 at, Vector2 offset) {
+// The sprites of one frame of the world as they are listed.
+struct SpriteList {
+    WorldSprite* sprites;
+    int count;
+};
+
+void add_sprite(SpriteList& list, Vector2 source, Vector2 at, Vector2 offset) {
     if (!has_sprite(source)) return;
-    Rectangle rect = {source.x, source.y, SPRITE_CELL_SIZE, SPRITE_CELL_SIZE};
-    DrawTextureRec(g->spritesheet, rect, {at.x + offset.x, at.y + offset.y}, WHITE);
+    list.sprites[list.count++] = {source, {at.x + offset.x, at.y + offset.y}};
 }
 
-// The first entity in list order standing on the cell; destroyed ones sit at (-1, -1) and never
-// match.
-const Entity* entity_at(IVec2 cell) {
-    for (const Entity& entity : g->entities) {
-        if (entity.pos == cell) return &entity;
+// The first entity in list order standing on each cell of the square of cells around the player
+// that visible_cells() draws from, found in one pass over the list instead of one for each cell.
+struct NearEntities {
+    IVec2 corner; // the square's top-left cell
+    const Entity* at[2 * VIEW_RADIUS][2 * VIEW_RADIUS];
+};
+
+// NOTE: destroyed entities sit at (-1, -1), which is never a visible cell, so they are never
+// found.
+void find_near_entities(NearEntities& near) {
+    near.corner = {g->player.pos.x - VIEW_RADIUS, g->player.pos.y - VIEW_RADIUS};
+    for (auto& row : near.at) {
+        for (const Entity*& entity : row)
+            entity = nullptr;
     }
-    return nullptr;
+    for (const Entity& entity : g->entities) {
+        const int x = entity.pos.x - near.corner.x;
+        const int y = entity.pos.y - near.corner.y;
+        if (x < 0 || y < 0 || x >= 2 * VIEW_RADIUS || y >= 2 * VIEW_RADIUS) continue;
+        if (near.at[y][x] == nullptr) near.at[y][x] = &entity;
+    }
 }
 
-void draw_cell(IVec2 cell) {
+// The first entity in list order standing on a visible cell.
+const Entity* entity_at(const NearEntities& near, IVec2 cell) {
+    return near.at[cell.y - near.corner.y][cell.x - near.corner.x];
+}
+
+void add_cell(SpriteList& list, const NearEntities& near, IVec2 cell) {
     const Tile& tile = tile_at(cell);
     if (tile.kind == TileKind::NONE) return;
     Vector2 at = project_cell(cell);
 
-    if (tile.height == TileHeight::GROUND) draw_sprite(tile_sprite(tile.kind), at, GROUND_OFFSET);
-    draw_sprite(feature_sprite(tile.feature), at, SPRITE_OFFSET);
-    if (const Entity* entity = entity_at(cell)) {
-        draw_sprite(entity_sprite(entity->kind), at, SPRITE_OFFSET);
+    if (tile.height == TileHeight::GROUND)
+        add_sprite(list, tile_sprite(tile.kind), at, GROUND_OFFSET);
+    add_sprite(list, feature_sprite(tile.feature), at, SPRITE_OFFSET);
+    if (const Entity* entity = entity_at(near, cell)) {
+        add_sprite(list, entity_sprite(entity->kind), at, SPRITE_OFFSET);
     }
-    if (cell == g->player.pos) draw_sprite(player_sprite(g->facing), at, SPRITE_OFFSET);
+    if (cell == g->player.pos) add_sprite(list, player_sprite(g->facing), at, SPRITE_OFFSET);
     if (tile.height == TileHeight::WALL) {
-        draw_sprite(tile_sprite(tile.kind), at, SPRITE_OFFSET);
-        draw_sprite(SPRITE_OVERLAY_WALL, at, SPRITE_OFFSET);
+        add_sprite(list, tile_sprite(tile.kind), at, SPRITE_OFFSET);
+        add_sprite(list, SPRITE_OVERLAY_WALL, at, SPRITE_OFFSET);
     }
 }
 
@@ -157,9 +184,26 @@ int visible_cells(IVec2 center, IVec2 cells[MAX_VISIBLE_CELLS]) {
     return count;
 }
 
-void draw_world() {
+int world_sprites(WorldSprite sprites[MAX_WORLD_SPRITES]) {
     IVec2 cells[MAX_VISIBLE_CELLS];
     int count = visible_cells(g->player.pos, cells);
+    NearEntities near;
+    find_near_entities(near);
+    SpriteList list{sprites, 0};
     for (int i = 0; i < count; ++i)
-        draw_cell(cells[i]);
+        add_cell(list, near, cells[i]);
+    return list.count;
+}
+
+void draw_world_sprites(const WorldSprite* sprites, int count) {
+    for (int i = 0; i < count; ++i) {
+        Rectangle rect = {sprites[i].source.x, sprites[i].source.y, SPRITE_CELL_SIZE,
+                          SPRITE_CELL_SIZE};
+        DrawTextureRec(g->spritesheet, rect, sprites[i].at, WHITE);
+    }
+}
+
+void draw_world() {
+    WorldSprite sprites[MAX_WORLD_SPRITES];
+    draw_world_sprites(sprites, world_sprites(sprites));
 }

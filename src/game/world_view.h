@@ -14,5 +14,12 @@ Vector2 project_cell(IVec2 cell);
 // `cells` and returns their count.
 int visible_cells(IVec2 center, IVec2 cells[MAX_VISIBLE_CELLS]);
 
+// Writes the sprites of the disc of cells around the player, in drawing order, to `sprites` and
+// returns their count.
+int world_sprites(WorldSprite sprites[MAX_WORLD_SPRITES]);
+
+// Draws sprites listed by world_sprites(); call inside the world camera.
+void draw_world_sprites(const WorldSprite* sprites, int count);
+
 // Draws the disc of cells around the player; call inside the world camera.
 void draw_world();
