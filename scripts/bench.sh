@@ -63,15 +63,14 @@ start_game() {
     rm -rf "$dir" && mkdir -p "$dir"
     cp "$1/src/main_release/vorrel" "$dir/vorrel"
     ln -s "$1/src/main_release/assets" "$dir/assets"
-    : >"$work/bench.log"
-    start_ns="$(now_ns)"
-    VORREL_BENCH_LOG="$work/bench.log" "$dir/vorrel" >"$work/stdout.txt" 2>&1 &
-    game_pid=$!
-    window=""
-    for _ in $(seq 600); do
-        window="$(xdotool search --name "Vorrel" 2>/dev/null | head -n 1 || true)"
-        [ -n "$window" ] && break
-        sleep 0.05
+    for _ in 1 2 3; do
+        : >"$work/bench.log"
+        start_ns="$(now_ns)"
+        VORREL_BENCH_LOG="$work/bench.log" "$dir/vorrel" >"$work/stdout.txt" 2>&1 &
+        game_pid=$!
+        wait_window "$game_pid" && break
+        stop_game
+        display_refused "$work/stdout.txt" || break
     done
     [ -n "$window" ] || { echo "no game window"; cat "$work/stdout.txt"; exit 1; }
 }

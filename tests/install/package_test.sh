@@ -97,14 +97,14 @@ export SDL_AUDIODRIVER=dummy
 
 mkdir -p "$work/home" "$work/elsewhere"
 folder="$work/home/.local/share/vorrel"
-(cd "$work/elsewhere" &&
-    HOME="$work/home" PATH="$root/usr/games:$PATH" exec vorrel >"$work/stdout.txt" 2>&1) &
-game_pid=$!
-window=""
-for _ in $(seq 600); do
-    window="$(xdotool search --name "Vorrel" 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.1
+for _ in 1 2 3; do
+    (cd "$work/elsewhere" &&
+        HOME="$work/home" PATH="$root/usr/games:$PATH" exec vorrel >"$work/stdout.txt" 2>&1) &
+    game_pid=$!
+    wait_window "$game_pid" && break
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    display_refused "$work/stdout.txt" || break
 done
 [ -n "$window" ] || { echo "FAIL: no game window"; cat "$work/stdout.txt"; exit 1; }
 sleep 1

@@ -3,9 +3,14 @@
 #
 # start_xvfb <folder>: starts an Xvfb of its own, sets xvfb_pid (for the caller's clean-up) and
 # exports DISPLAY. Xvfb picks a free display number itself and reports it, so that two of these
-# tests started at the same moment (or any other X server) never share a display.
+# tests started at the same moment (or any other X server) never share a display. Its messages go
+# to <folder>/xvfb.log. -noreset: without it the server resets each time its last client goes
+# (every xdotool call and every game that ends), and a game that connects during a reset can be
+# turned away.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$1/display" >/dev/null 2>&1 &
+    xvfb_log="$1/xvfb.log"
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$1/display" \
+        >"$xvfb_log" 2>&1 &
     xvfb_pid=$!
     local display=""
     for _ in $(seq 100); do
@@ -13,7 +18,31 @@ start_xvfb() {
         [ -n "$display" ] && break
         sleep 0.1
     done
-    [ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
+    [ -n "$display" ] || { echo "Xvfb did not start"; cat "$xvfb_log"; exit 1; }
     export DISPLAY=":$display"
-    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 300); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
+    echo "Xvfb on $DISPLAY does not answer"
+    cat "$xvfb_log"
+    exit 1
+}
+
+# wait_window <game pid>: waits up to a minute for the game's window and sets `window`; fails at
+# once when the game ends without one.
+wait_window() {
+    window=""
+    for _ in $(seq 600); do
+        window="$(xdotool search --name "Vorrel" 2>/dev/null | head -n 1 || true)"
+        [ -n "$window" ] && return 0
+        kill -0 "$1" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# display_refused <game's output>: true when the game found no display although ours answers,
+# which a loaded X server now and then does to a client. Says so, with the server's log.
+display_refused() {
+    grep -q "no display available" "$1" && xdotool getmouselocation >/dev/null 2>&1 || return 1
+    echo "note: the game could not open $DISPLAY, which answers xdotool; starting it again"
+    cat "$xvfb_log"
 }

@@ -28,14 +28,15 @@ start_xvfb "$work"
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 export SDL_AUDIODRIVER=dummy
 
-# Starts the program from elsewhere and waits for its window; prints the window id.
+# Starts the program from elsewhere and waits for its window, whose id it sets in `window`.
 start_game() {
-    (cd "$work/elsewhere" && exec "$work/game/vorrel" >"$work/stdout.txt" 2>&1) &
-    game_pid=$!
-    for _ in $(seq 600); do
-        window="$(xdotool search --name "Vorrel" 2>/dev/null | head -n 1 || true)"
-        [ -n "$window" ] && break
-        sleep 0.1
+    for _ in 1 2 3; do
+        (cd "$work/elsewhere" && exec "$work/game/vorrel" >"$work/stdout.txt" 2>&1) &
+        game_pid=$!
+        wait_window "$game_pid" && break
+        kill "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+        display_refused "$work/stdout.txt" || break
     done
     [ -n "$window" ] || { echo "no game window"; cat "$work/stdout.txt"; exit 1; }
     sleep 0.5
