@@ -22,6 +22,19 @@
 // Definitions: renderer and targets
 //----------------------------------------------------------------------------------------------
 
+// NOTE: SDL 2.26's OpenGL renderer, run without shaders (its fixed pipeline, which takes less
+// memory and starts sooner), turns texturing off whenever it makes a texture but goes on
+// believing it on, so the next textured draw came out as its tint alone: white. So draws still
+// waiting are sent before a texture is made, and one untextured draw outside every target after
+// it (which touches no pixel) puts SDL's belief right.
+static void texture_making_begin(void) {
+    SDL_RenderFlush(PLATFORM.renderer);
+}
+
+static void texture_making_end(void) {
+    SDL_RenderDrawPointF(PLATFORM.renderer, -8.0f, -8.0f);
+}
+
 // Creates the renderer: accelerated if possible, the software renderer otherwise.
 bool render_create_renderer(void) {
     Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
@@ -74,12 +87,14 @@ void render_fit_window(int width, int height) {
     SDL_Texture* target = nullptr;
     bool fits = output_width == width && output_height == height;
     if (!fits && width > 0 && height > 0) {
+        texture_making_begin();
         target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                    width, height);
-    }
-    if (target != nullptr) {
-        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
+        if (target != nullptr) {
+            SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
+        }
+        texture_making_end();
     }
     if (PLATFORM.target != nullptr) SDL_DestroyTexture(PLATFORM.target);
     PLATFORM.target = target;
@@ -148,27 +163,34 @@ static bool texture_is_opaque(SDL_Texture* texture) {
 
 // Creates the SDL texture for RGBA pixels; null on failure.
 GpuTexture* render_create_texture(const unsigned char* rgba, int width, int height, bool opaque) {
+    texture_making_begin();
     SDL_Texture* handle = SDL_CreateTexture(PLATFORM.renderer, SDL_PIXELFORMAT_RGBA32,
                                             SDL_TEXTUREACCESS_STATIC, width, height);
-    if (handle == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
-    if (opaque) SDL_SetTextureUserData(handle, &opaque_mark);
-    if (SDL_UpdateTexture(handle, nullptr, rgba, width * 4) != 0) {
-        SDL_DestroyTexture(handle);
-        return nullptr;
+    if (handle != nullptr) {
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
+        if (opaque) SDL_SetTextureUserData(handle, &opaque_mark);
+        if (SDL_UpdateTexture(handle, nullptr, rgba, width * 4) != 0) {
+            SDL_DestroyTexture(handle);
+            handle = nullptr;
+        }
     }
-    return gpu(handle);
+    texture_making_end();
+    return handle ? gpu(handle) : nullptr;
 }
 
 // A target texture cleared to transparent black; null on failure.
 GpuTexture* render_create_target(int width, int height) {
     SDL_Renderer* renderer = PLATFORM.renderer;
+    texture_making_begin();
     SDL_Texture* handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_TARGET, width, height);
+    if (handle != nullptr) {
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
+    }
+    texture_making_end();
     if (handle == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
     SDL_SetRenderTarget(renderer, handle);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
@@ -182,8 +204,10 @@ GpuTexture* render_create_target(int width, int height) {
 unsigned char* render_read_texture(GpuTexture* gpu_texture, int width, int height) {
     SDL_Texture* texture = sdl(gpu_texture);
     SDL_Renderer* renderer = PLATFORM.renderer;
+    texture_making_begin();
     SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, width, height);
+    texture_making_end();
     if (copy == nullptr) return nullptr;
     size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     unsigned char* pixels = static_cast<unsigned char*>(alloc_unzeroed(size));

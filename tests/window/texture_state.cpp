@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// Textures made between draws, in a real window (OpenGL under Xvfb): a texture made after
+// another was drawn must not change how the next draws come out. Run by texture_state_test.sh;
+// prints each failed check and exits 1, or exits 0.
+#include <cstdio>
+
+#include "raylib.h"
+
+namespace {
+
+int failures = 0;
+
+bool same(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+void check(bool ok, const char* what, Color seen, Color wanted) {
+    if (ok) return;
+    std::printf("FAIL: %s: %d %d %d %d, wanted %d %d %d %d\n", what, seen.r, seen.g, seen.b, seen.a,
+                wanted.r, wanted.g, wanted.b, wanted.a);
+    failures++;
+}
+
+Color pixel(const Image& image, int x, int y) {
+    return static_cast<const Color*>(image.data)[y * image.width + x];
+}
+
+// A texture of one colour but for one clear texel in its bottom right corner, so that it is
+// drawn blended, as sprites are; the image is freed at once.
+Texture2D plain_texture(Color color) {
+    Image image = GenImageColor(16, 16, color);
+    ImageDrawPixel(&image, 15, 15, BLANK);
+    Texture2D texture = LoadTextureFromImage(image);
+    UnloadImage(image);
+    return texture;
+}
+
+} // namespace
+
+int main() {
+    InitWindow(320, 180, "texture state");
+    if (!IsWindowReady()) return 2;
+    const Color green = {0, 200, 0, 255};
+    const Color clear = {30, 60, 90, 255};
+    Texture2D sheet = plain_texture(green);
+    RenderTexture2D target = LoadRenderTexture(32, 32);
+
+    // A frame whose last draw is textured, then a new texture: reading the first one back
+    // draws it once more.
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawTexture(sheet, 0, 0, WHITE);
+    EndDrawing();
+    Texture2D later = plain_texture(RED);
+    Image back = LoadImageFromTexture(sheet);
+    check(back.data != nullptr && same(pixel(back, 5, 5), green),
+          "a texture read back after another was made", back.data ? pixel(back, 5, 5) : BLANK,
+          green);
+    UnloadImage(back);
+    UnloadTexture(later);
+
+    // Within one frame: a textured draw, a texture made, then the first texture drawn into a
+    // render texture, which is drawn to the window scaled up.
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawTexture(sheet, 200, 100, WHITE);
+    Texture2D made_mid_frame = plain_texture(BLUE);
+    BeginTextureMode(target);
+    ClearBackground(clear);
+    DrawTexture(sheet, 0, 0, WHITE);
+    EndTextureMode();
+    DrawTexturePro(target.texture, {0, 0, 32, -32}, {0, 0, 128, 128}, {0, 0}, 0.0f, WHITE);
+    EndDrawing();
+    Image screen = LoadImageFromScreen();
+    // The render texture's rows are bottom first; drawn with a negative height it shows
+    // upright: the sheet's 16 x 16 at its top left, four times as large.
+    check(same(pixel(screen, 20, 20), green), "a texture drawn into a render texture",
+          pixel(screen, 20, 20), green);
+    check(same(pixel(screen, 100, 100), clear), "the render texture's own clear colour",
+          pixel(screen, 100, 100), clear);
+    check(same(pixel(screen, 205, 105), green), "a texture drawn before one was made",
+          pixel(screen, 205, 105), green);
+    UnloadImage(screen);
+    UnloadTexture(made_mid_frame);
+
+    UnloadRenderTexture(target);
+    UnloadTexture(sheet);
+    CloseWindow();
+    return failures == 0 ? 0 : 1;
+}
