@@ -109,6 +109,10 @@ static bool display_driver_acceptable(void) {
 // Starts SDL's video and events; false with a warning when there is nothing to show a window on.
 bool platform_init(void) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // OpenGL's fixed pipeline draws this game's quads to the same pixels as SDL's shaders, and
+    // without them the renderer starts sooner and takes about 9 MiB less (a software OpenGL
+    // compiles and keeps every shader). SDL_RENDER_OPENGL_SHADERS=1 in the environment wins.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         TraceLog(LOG_WARNING, "SYSTEM: Failed to initialize platform: %s", SDL_GetError());
