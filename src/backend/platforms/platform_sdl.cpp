@@ -172,9 +172,17 @@ static void default_window_size(int* width, int* height) {
 // Creates the SDL window and its renderer, cleared to black; false with SDL's error set.
 bool platform_open_window(int width, int height, const char* title) {
     default_window_size(&width, &height);
+    // NOTE: the window is made for OpenGL at once where OpenGL is there: SDL's OpenGL renderer
+    // otherwise destroys the window it is given and makes another, which a player sees as the
+    // window appearing twice. Without OpenGL (headless, no GLX) it is made plain.
+    const Uint32 flags = sdl_window_flags(CORE.window.flags);
     PLATFORM.window =
         SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                         height, sdl_window_flags(CORE.window.flags));
+                         height, flags | SDL_WINDOW_OPENGL);
+    if (PLATFORM.window == nullptr) {
+        PLATFORM.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
+    }
     if (PLATFORM.window == nullptr || !render_create_renderer()) return false;
     SDL_GetWindowSize(PLATFORM.window, &width, &height);
     render_fit_window(width, height);
