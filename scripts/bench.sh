@@ -60,6 +60,9 @@ last_frame() { awk '$1 == "frame" {n = $2} END {print n + 0}' "$work/bench.log";
 # sets game_pid and window, and start_ns to the moment it was started.
 start_game() {
     local dir="$work/game"
+    # Without its art the program draws black frames, which cost next to nothing.
+    [ -f "$1/src/main_release/assets/spritesheet.png" ] ||
+        { echo "no assets in $1 (cmake --build $1 --target game_assets)"; exit 1; }
     rm -rf "$dir" && mkdir -p "$dir"
     cp "$1/src/main_release/vorrel" "$dir/vorrel"
     ln -s "$1/src/main_release/assets" "$dir/assets"
