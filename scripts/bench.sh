@@ -29,18 +29,8 @@ rounds="${ROUNDS:-3}"
 gbench_filter="${GBENCH_FILTER:-NewRun\$|Frame}"
 seconds="${SECONDS_PER:-10}"
 
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_folder
 start_xvfb "$work"
-unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-export SDL_AUDIODRIVER=dummy
 
 now_ns() { date +%s%N; }
 

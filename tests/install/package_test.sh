@@ -14,15 +14,7 @@ version="$2"
 cpack="$3"
 app_id=io.github.vorrel.Vorrel
 
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_folder
 
 "$cpack" --config "$build/CPackConfig.cmake" -G "DEB;TGZ" -B "$work/packages" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; exit 1; }
@@ -92,8 +84,7 @@ tar -xzf "$tgz" -C "$work/unpacked"
 # picks a free display itself. The waits are long: a sanitizer build on a loaded machine is slow
 # to start, to draw and to check for leaks at exit.
 start_xvfb "$work"
-unset SDL_VIDEODRIVER SDL_RENDER_DRIVER XDG_DATA_HOME
-export SDL_AUDIODRIVER=dummy
+unset XDG_DATA_HOME
 
 mkdir -p "$work/home" "$work/elsewhere"
 folder="$work/home/.local/share/vorrel"

@@ -8,16 +8,8 @@
 set -euo pipefail
 . "$(dirname "$0")/../support/xvfb.sh"
 program="$1"
-work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_folder
 start_xvfb "$work"
-unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-export SDL_AUDIODRIVER=dummy
 
 for shaders in default 1; do
     status=0

@@ -11,13 +11,7 @@ set -euo pipefail
 program_src="$1"
 assets_src="$2"
 
-work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_folder
 
 mkdir -p "$work/game" "$work/elsewhere"
 cp "$program_src" "$work/game/vorrel"
@@ -25,8 +19,6 @@ cp -r "$assets_src" "$work/game/assets"
 
 start_xvfb "$work"
 
-unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-export SDL_AUDIODRIVER=dummy
 
 # Starts the program from elsewhere and waits for its window, whose id it sets in `window`.
 start_game() {
