@@ -54,9 +54,11 @@ void BM_NewRun(benchmark::State& state) {
 }
 BENCHMARK(BM_NewRun)->Unit(benchmark::kMillisecond);
 
-// Resident memory over 3000 new runs, back to back with no frame between them. Reported: the
-// growth after the first ten runs (allocators and the driver settle there) and over all of
-// them, in KiB.
+// Resident memory over 3000 new runs, back to back. Reported: the growth after the first ten
+// runs (allocators and the driver settle there) and over all of them, in KiB. Both ends are
+// taken after two frames: the first frames a window draws cost memory once (on OpenGL some
+// 5 MiB resident, 1.26 MiB of it heap in use, the same after 20 runs as after 3000), which
+// counted as growth over the runs when only the end had drawn them.
 void BM_ResidentOverNewRuns(benchmark::State& state) {
     const int runs = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -67,6 +69,7 @@ void BM_ResidentOverNewRuns(benchmark::State& state) {
         for (int i = 0; i < runs; ++i) {
             new_run();
             if (i == 9) {
+                host_frames(2);
                 settled = resident_kib();
                 heap_settled = heap_in_use_kib();
             }
