@@ -58,21 +58,26 @@ BENCHMARK(BM_NewRun)->Unit(benchmark::kMillisecond);
 // runs (allocators and the driver settle there) and over all of them, in KiB. Both ends are
 // taken after two frames: the first frames a window draws cost memory once (on OpenGL some
 // 5 MiB resident, 1.26 MiB of it heap in use, the same after 20 runs as after 3000), which
-// counted as growth over the runs when only the end had drawn them.
+// counted as growth over the runs when only the end had drawn them. Also reported: the growth
+// after the first thousand runs, since the C heap's main arena can take that long to settle:
+// with the bytes in use flat, its size steps up in 2 MiB units now and then in the first
+// thousands of runs (a large block not fitting the free space left), then stays.
 void BM_ResidentOverNewRuns(benchmark::State& state) {
     const int runs = static_cast<int>(state.range(0));
     for (auto _ : state) {
         host_open(host_default_dir());
         const double at_open = resident_kib();
         double settled = at_open;
+        double settled_1000 = at_open;
         double heap_settled = heap_in_use_kib();
         for (int i = 0; i < runs; ++i) {
             new_run();
+            if (i == 9 || i == 999) host_frames(2);
             if (i == 9) {
-                host_frames(2);
                 settled = resident_kib();
                 heap_settled = heap_in_use_kib();
             }
+            if (i == 999) settled_1000 = resident_kib();
         }
         host_frames(2);
         const double at_end = resident_kib();
@@ -81,6 +86,7 @@ void BM_ResidentOverNewRuns(benchmark::State& state) {
         state.counters["resident_MiB"] = at_end / 1024.0;
         state.counters["growth_all_KiB"] = at_end - at_open;
         state.counters["growth_after_10_KiB"] = at_end - settled;
+        state.counters["growth_after_1000_KiB"] = at_end - settled_1000;
     }
 }
 BENCHMARK(BM_ResidentOverNewRuns)
@@ -97,6 +103,7 @@ void BM_ResidentOverMenuRestarts(benchmark::State& state) {
         host_open(host_default_dir());
         const double at_open = resident_kib();
         double settled = at_open;
+        double settled_1000 = at_open;
         double heap_settled = heap_in_use_kib();
         for (int i = 0; i < runs; ++i) {
             host_tap(KEY_ENTER);
@@ -105,6 +112,7 @@ void BM_ResidentOverMenuRestarts(benchmark::State& state) {
                 settled = resident_kib();
                 heap_settled = heap_in_use_kib();
             }
+            if (i == 999) settled_1000 = resident_kib();
         }
         if (g->screen != Screen::MAIN_MENU) state.SkipWithError("did not get back to the menu");
         const double at_end = resident_kib();
@@ -113,6 +121,7 @@ void BM_ResidentOverMenuRestarts(benchmark::State& state) {
         state.counters["resident_MiB"] = at_end / 1024.0;
         state.counters["growth_all_KiB"] = at_end - at_open;
         state.counters["growth_after_10_KiB"] = at_end - settled;
+        state.counters["growth_after_1000_KiB"] = at_end - settled_1000;
     }
 }
 BENCHMARK(BM_ResidentOverMenuRestarts)
