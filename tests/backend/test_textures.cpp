@@ -242,6 +242,44 @@ TEST_F(Textures, ReadBackIsExactAndIdsAreHandedOutAgain) {
     UnloadImage(image);
 }
 
+// A new run unloads its textures and loads ones of the same sizes within one frame, and the
+// backend may hand the driver's old texture to the new one: the new texture must show only its
+// own pixels and blend by its own texels (an opaque one replaced what was under it), and a new
+// render texture must start transparent.
+TEST_F(Textures, TexturesLoadedInPlaceOfUnloadedOnesStartAfresh) {
+    Image opaque = GenImageColor(4, 4, WHITE);
+    Image translucent = GenImageColor(4, 4, Color{255, 0, 0, 128});
+    BeginDrawing();
+    Texture2D first = LoadTextureFromImage(opaque);
+    RenderTexture2D first_target = LoadRenderTexture(4, 4);
+    BeginTextureMode(first_target);
+    ClearBackground(GREEN);
+    EndTextureMode();
+    UnloadTexture(first);
+    UnloadRenderTexture(first_target);
+    Texture2D second = LoadTextureFromImage(translucent);
+    RenderTexture2D second_target = LoadRenderTexture(4, 4);
+    ClearBackground(BACKGROUND);
+    DrawTexture(second, 2, 2, WHITE);
+    DrawTexture(second_target.texture, 10, 2, WHITE);
+    Image screen = LoadImageFromScreen();
+    EndDrawing();
+    Color blended = GetImageColor(screen, 3, 3);
+    EXPECT_NEAR(blended.r, 128, 2);
+    EXPECT_EQ(blended.g, 0);
+    EXPECT_NEAR(blended.b, 100, 2);
+    EXPECT_TRUE(ColorIsEqual(GetImageColor(screen, 11, 3), BACKGROUND));
+    Image back = LoadImageFromTexture(second);
+    ASSERT_TRUE(IsImageValid(back));
+    EXPECT_TRUE(ColorIsEqual(GetImageColor(back, 1, 1), (Color{255, 0, 0, 128})));
+    UnloadImage(back);
+    UnloadImage(screen);
+    UnloadTexture(second);
+    UnloadRenderTexture(second_target);
+    UnloadImage(opaque);
+    UnloadImage(translucent);
+}
+
 // A render texture is drawn into between BeginTextureMode and EndTextureMode, starts transparent,
 // and holds its rows bottom first as raylib's do: a negative source height shows it upright, a
 // positive one upside down, and reading it back gives the bottom row first.

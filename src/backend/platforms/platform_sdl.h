@@ -15,12 +15,17 @@
 
 #include "platforms/platform.h"
 
+// How many textures given back are kept for reuse (see render_destroy_texture).
+constexpr int SPARE_TEXTURES_MAX = 8;
+
 // Everything the SDL platform keeps for the window.
 struct PlatformData {
     SDL_Window* window;     // the SDL window, null before InitWindow or after a failure
     SDL_Renderer* renderer; // renderer of that window
     SDL_Texture* target;    // null, or a render target when the window's own buffer is not the
                             // size reported (see render_fit_window)
+    SDL_Texture* spares[SPARE_TEXTURES_MAX]; // textures given back this frame, oldest first
+    int spare_count;
 };
 
 extern PlatformData PLATFORM;

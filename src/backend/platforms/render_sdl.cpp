@@ -8,7 +8,8 @@
  *   reported for the window is a target of that size drawn into and copied (PLATFORM.target).
  *   Axis-aligned quads are drawn as rectangle fills and texture copies, everything else as two
  *   triangles. Textures whose texels are all opaque carry a mark in their user data, so that
- *   drawing them untinted needs no blending.
+ *   drawing them untinted needs no blending. Textures given back are kept until the frame is
+ *   shown, for the next texture of the same kind and size (see render_destroy_texture).
  *
  * DEPENDENCIES: SDL2 (renderer), the core (CORE), the utils module (memory).
  */
@@ -59,8 +60,11 @@ bool render_create_renderer(void) {
     return true;
 }
 
+static void drop_spare_textures(void);
+
 // Releases the window's frame target and the renderer.
 void render_destroy_renderer(void) {
+    drop_spare_textures();
     if (PLATFORM.target != nullptr) SDL_DestroyTexture(PLATFORM.target);
     PLATFORM.target = nullptr;
     if (PLATFORM.renderer != nullptr) SDL_DestroyRenderer(PLATFORM.renderer);
@@ -121,6 +125,7 @@ void render_present(void) {
     }
     SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, PLATFORM.target);
+    drop_spare_textures();
 }
 
 // The window's back buffer as RGBA rows, alpha opaque (raylib reads the screen the same way).
@@ -161,11 +166,45 @@ static bool texture_is_opaque(SDL_Texture* texture) {
     return SDL_GetTextureUserData(texture) == &opaque_mark;
 }
 
+// NOTE: A new run unloads the game's art and loads the same files again within one frame. On
+// OpenGL every new texture store is a large block from the C heap, and a block that did not fit
+// the space the freed ones left grew the heap now and then, run after run; and the driver's work
+// of making a texture is done again for nothing. So textures given back are kept, up to
+// SPARE_TEXTURES_MAX, until the frame is shown, and a texture of the same format, access and
+// size made meanwhile takes one over: its pixels are replaced or cleared, and its settings are
+// set again as for a new texture.
+static void drop_spare_textures(void) {
+    for (int i = 0; i < PLATFORM.spare_count; i++)
+        SDL_DestroyTexture(PLATFORM.spares[i]);
+    PLATFORM.spare_count = 0;
+}
+
+// Takes over a spare texture like the one asked for, else makes a new one; null on failure.
+static SDL_Texture* make_texture(Uint32 format, int access, int width, int height) {
+    for (int i = 0; i < PLATFORM.spare_count; i++) {
+        SDL_Texture* spare = PLATFORM.spares[i];
+        Uint32 spare_format = 0;
+        int spare_access = 0, spare_width = 0, spare_height = 0;
+        SDL_QueryTexture(spare, &spare_format, &spare_access, &spare_width, &spare_height);
+        if (spare_format != format || spare_access != access || spare_width != width ||
+            spare_height != height)
+            continue;
+        PLATFORM.spare_count--;
+        for (int j = i; j < PLATFORM.spare_count; j++)
+            PLATFORM.spares[j] = PLATFORM.spares[j + 1];
+        SDL_SetTextureUserData(spare, nullptr);
+        SDL_SetTextureColorMod(spare, 255, 255, 255);
+        SDL_SetTextureAlphaMod(spare, 255);
+        return spare;
+    }
+    return SDL_CreateTexture(PLATFORM.renderer, format, access, width, height);
+}
+
 // Creates the SDL texture for RGBA pixels; null on failure.
 GpuTexture* render_create_texture(const unsigned char* rgba, int width, int height, bool opaque) {
     texture_making_begin();
-    SDL_Texture* handle = SDL_CreateTexture(PLATFORM.renderer, SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* handle =
+        make_texture(SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (handle != nullptr) {
         SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
@@ -183,8 +222,8 @@ GpuTexture* render_create_texture(const unsigned char* rgba, int width, int heig
 GpuTexture* render_create_target(int width, int height) {
     SDL_Renderer* renderer = PLATFORM.renderer;
     texture_making_begin();
-    SDL_Texture* handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* handle =
+        make_texture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (handle != nullptr) {
         SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
@@ -236,8 +275,18 @@ unsigned char* render_read_texture(GpuTexture* gpu_texture, int width, int heigh
     return pixels;
 }
 
+// Keeps the texture as a spare until the frame is shown; the oldest spare goes when all are
+// taken. Drawing into it stops, as when SDL destroys a texture.
 void render_destroy_texture(GpuTexture* texture) {
-    SDL_DestroyTexture(sdl(texture));
+    if (SDL_GetRenderTarget(PLATFORM.renderer) == sdl(texture))
+        SDL_SetRenderTarget(PLATFORM.renderer, PLATFORM.target);
+    if (PLATFORM.spare_count == SPARE_TEXTURES_MAX) {
+        SDL_DestroyTexture(PLATFORM.spares[0]);
+        PLATFORM.spare_count--;
+        for (int j = 0; j < PLATFORM.spare_count; j++)
+            PLATFORM.spares[j] = PLATFORM.spares[j + 1];
+    }
+    PLATFORM.spares[PLATFORM.spare_count++] = sdl(texture);
 }
 
 //----------------------------------------------------------------------------------------------
