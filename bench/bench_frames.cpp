@@ -152,6 +152,20 @@ void BM_PlayingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayingFrame)->Unit(benchmark::kMicrosecond);
 
+// One playing frame in which the world is drawn again into its render texture, as in the frame
+// after every step (the frames between steps draw only its scaled copy).
+void BM_PlayingFrameWorldRedrawn(benchmark::State& state) {
+    host_open(host_default_dir());
+    host_tap(KEY_ENTER);
+    if (g->screen != Screen::PLAYING) state.SkipWithError("Enter did not start a run");
+    for (auto _ : state) {
+        g->world_drawn_count = -1;
+        host_frame();
+    }
+    host_close();
+}
+BENCHMARK(BM_PlayingFrameWorldRedrawn)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -61,6 +61,15 @@ start_game() {
         start_ns="$(now_ns)"
         VORREL_BENCH_LOG="$work/bench.log" "$dir/vorrel" >"$work/stdout.txt" 2>&1 &
         game_pid=$!
+        # xdotool's window searches take CPU and the X server's time from a game starting up, so
+        # a program that logs its frames is left alone until its first frame is shown.
+        if grep -q VORREL_BENCH_LOG "$dir/vorrel"; then
+            for _ in $(seq 500); do
+                grep -q '^frame 1 ' "$work/bench.log" && break
+                kill -0 "$game_pid" 2>/dev/null || break
+                sleep 0.02
+            done
+        fi
         wait_window "$game_pid" && break
         stop_game
         display_refused "$work/stdout.txt" || break
