@@ -26,6 +26,7 @@ struct PlatformData {
                             // size reported (see render_fit_window)
     SDL_Texture* spares[SPARE_TEXTURES_MAX]; // textures given back this frame, oldest first
     int spare_count;
+    bool last_draw_textured; // the last draw handed to the renderer used a texture
 };
 
 extern PlatformData PLATFORM;

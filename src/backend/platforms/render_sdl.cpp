@@ -27,13 +27,17 @@
 // memory and starts sooner), turns texturing off whenever it makes a texture but goes on
 // believing it on, so the next textured draw came out as its tint alone: white. So draws still
 // waiting are sent before a texture is made, and one untextured draw outside every target after
-// it (which touches no pixel) puts SDL's belief right.
+// it (which touches no pixel) puts SDL's belief right. SDL believes texturing on only after a
+// textured draw, so the untextured one is left out otherwise: at start-up, where the textures
+// are made before anything is drawn, it would have cost llvmpipe a shader of its own to compile.
 static void texture_making_begin(void) {
     SDL_RenderFlush(PLATFORM.renderer);
 }
 
 static void texture_making_end(void) {
+    if (!PLATFORM.last_draw_textured) return;
     SDL_RenderDrawPointF(PLATFORM.renderer, -8.0f, -8.0f);
+    PLATFORM.last_draw_textured = false;
 }
 
 // Creates the renderer: accelerated if possible, the software renderer otherwise.
@@ -56,6 +60,7 @@ bool render_create_renderer(void) {
     CORE.window.max_texture_size = max_side > 0 ? max_side : MAX_TEXTURE_DIMENSION;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     PLATFORM.renderer = renderer;
+    PLATFORM.last_draw_textured = false;
     TraceLog(LOG_INFO, "RENDER: Using SDL renderer \"%s\"", info.name);
     return true;
 }
@@ -122,6 +127,7 @@ void render_present(void) {
     if (PLATFORM.target != nullptr) {
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderCopy(renderer, PLATFORM.target, nullptr, nullptr);
+        PLATFORM.last_draw_textured = true;
     }
     SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, PLATFORM.target);
@@ -263,6 +269,7 @@ unsigned char* render_read_texture(GpuTexture* gpu_texture, int width, int heigh
         pixels != nullptr && SDL_SetRenderTarget(renderer, copy) == 0 &&
         SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0 &&
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels, width * 4) == 0;
+    PLATFORM.last_draw_textured = true;
     SDL_SetRenderTarget(renderer, previous);
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, r, g, b);
@@ -346,6 +353,7 @@ static bool blit_aligned_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color
         }
         SDL_SetRenderDrawColor(renderer, tint.r, tint.g, tint.b, tint.a);
         SDL_RenderFillRectF(renderer, &dst);
+        PLATFORM.last_draw_textured = false;
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         return true;
     }
@@ -373,6 +381,7 @@ static bool blit_aligned_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color
     if (adding) set_adding_blend(texture);
     SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+    PLATFORM.last_draw_textured = true;
     if (replaces || adding) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return true;
 }
@@ -400,6 +409,7 @@ void render_quad(GpuTexture* gpu_texture, const Vector2 q[4], const Vector2 uv[4
     static const int INDICES[6] = {0, 1, 2, 0, 2, 3};
     if (adding) set_adding_blend(texture);
     SDL_RenderGeometry(PLATFORM.renderer, texture, vertices, 4, INDICES, 6);
+    PLATFORM.last_draw_textured = texture != nullptr;
     if (!adding) return;
     if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawBlendMode(PLATFORM.renderer, SDL_BLENDMODE_BLEND);
