@@ -185,25 +185,38 @@ static void drop_spare_textures(void) {
     PLATFORM.spare_count = 0;
 }
 
+// Takes spare `i` out of the list, keeping the others in order.
+static SDL_Texture* take_spare(int i) {
+    SDL_Texture* spare = PLATFORM.spares[i];
+    PLATFORM.spare_count--;
+    for (int j = i; j < PLATFORM.spare_count; j++)
+        PLATFORM.spares[j] = PLATFORM.spares[j + 1];
+    return spare;
+}
+
 // Takes over a spare texture like the one asked for, else makes a new one; null on failure.
+// Either way it is blended by alpha, sampled nearest, untinted and unmarked.
 static SDL_Texture* make_texture(Uint32 format, int access, int width, int height) {
-    for (int i = 0; i < PLATFORM.spare_count; i++) {
-        SDL_Texture* spare = PLATFORM.spares[i];
+    SDL_Texture* texture = nullptr;
+    for (int i = 0; i < PLATFORM.spare_count && texture == nullptr; i++) {
         Uint32 spare_format = 0;
         int spare_access = 0, spare_width = 0, spare_height = 0;
-        SDL_QueryTexture(spare, &spare_format, &spare_access, &spare_width, &spare_height);
-        if (spare_format != format || spare_access != access || spare_width != width ||
-            spare_height != height)
-            continue;
-        PLATFORM.spare_count--;
-        for (int j = i; j < PLATFORM.spare_count; j++)
-            PLATFORM.spares[j] = PLATFORM.spares[j + 1];
-        SDL_SetTextureUserData(spare, nullptr);
-        SDL_SetTextureColorMod(spare, 255, 255, 255);
-        SDL_SetTextureAlphaMod(spare, 255);
-        return spare;
+        SDL_QueryTexture(PLATFORM.spares[i], &spare_format, &spare_access, &spare_width,
+                         &spare_height);
+        if (spare_format == format && spare_access == access && spare_width == width &&
+            spare_height == height)
+            texture = take_spare(i);
     }
-    return SDL_CreateTexture(PLATFORM.renderer, format, access, width, height);
+    if (texture == nullptr) {
+        texture = SDL_CreateTexture(PLATFORM.renderer, format, access, width, height);
+        if (texture == nullptr) return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    SDL_SetTextureUserData(texture, nullptr);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return texture;
 }
 
 // Creates the SDL texture for RGBA pixels; null on failure.
@@ -212,8 +225,6 @@ GpuTexture* render_create_texture(const unsigned char* rgba, int width, int heig
     SDL_Texture* handle =
         make_texture(SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (handle != nullptr) {
-        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
         if (opaque) SDL_SetTextureUserData(handle, &opaque_mark);
         if (SDL_UpdateTexture(handle, nullptr, rgba, width * 4) != 0) {
             SDL_DestroyTexture(handle);
@@ -230,10 +241,6 @@ GpuTexture* render_create_target(int width, int height) {
     texture_making_begin();
     SDL_Texture* handle =
         make_texture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (handle != nullptr) {
-        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
-    }
     texture_making_end();
     if (handle == nullptr) return nullptr;
     SDL_SetRenderTarget(renderer, handle);
@@ -287,12 +294,7 @@ unsigned char* render_read_texture(GpuTexture* gpu_texture, int width, int heigh
 void render_destroy_texture(GpuTexture* texture) {
     if (SDL_GetRenderTarget(PLATFORM.renderer) == sdl(texture))
         SDL_SetRenderTarget(PLATFORM.renderer, PLATFORM.target);
-    if (PLATFORM.spare_count == SPARE_TEXTURES_MAX) {
-        SDL_DestroyTexture(PLATFORM.spares[0]);
-        PLATFORM.spare_count--;
-        for (int j = 0; j < PLATFORM.spare_count; j++)
-            PLATFORM.spares[j] = PLATFORM.spares[j + 1];
-    }
+    if (PLATFORM.spare_count == SPARE_TEXTURES_MAX) SDL_DestroyTexture(take_spare(0));
     PLATFORM.spares[PLATFORM.spare_count++] = sdl(texture);
 }
 
