@@ -19,7 +19,6 @@ cp -r "$assets_src" "$work/game/assets"
 
 start_xvfb "$work"
 
-
 # Starts the program from elsewhere and waits for its window, whose id it sets in `window`.
 start_game() {
     for _ in 1 2 3; do

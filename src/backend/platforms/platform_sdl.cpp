@@ -176,12 +176,11 @@ bool platform_open_window(int width, int height, const char* title) {
     // otherwise destroys the window it is given and makes another, which a player sees as the
     // window appearing twice. Without OpenGL (headless, no GLX) it is made plain.
     const Uint32 flags = sdl_window_flags(CORE.window.flags);
-    PLATFORM.window =
-        SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                         height, flags | SDL_WINDOW_OPENGL);
-    if (PLATFORM.window == nullptr) {
+    const Uint32 tries[2] = {flags | SDL_WINDOW_OPENGL, flags};
+    for (Uint32 window_flags : tries) {
         PLATFORM.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
+                                           SDL_WINDOWPOS_CENTERED, width, height, window_flags);
+        if (PLATFORM.window != nullptr) break;
     }
     if (PLATFORM.window == nullptr || !render_create_renderer()) return false;
     SDL_GetWindowSize(PLATFORM.window, &width, &height);
