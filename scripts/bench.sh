@@ -15,7 +15,8 @@
 # (length of each frame measurement, default 10), SHOTS_DIR (also save F12 screenshots of the
 # menu and the playing screen there, for byte-wise comparison), SKIP_GBENCH=1 (whole-process only),
 # GBENCH_FILTER (which Google Benchmark figures; default all but the 3000-run memory ones, which
-# take minutes: GBENCH_FILTER=. runs them too).
+# take minutes: GBENCH_FILTER=. runs them too), AUDIO_DRIVER (the game's SDL audio driver; SDL's
+# silent one unless set; set but empty, SDL picks one as on a player's machine).
 #
 # Frames are counted from the log our backend writes when VORREL_BENCH_LOG is set; a program
 # built against raylib writes none, so its per-frame figures assume the 60 frames per second it
@@ -31,6 +32,9 @@ seconds="${SECONDS_PER:-10}"
 
 make_work_folder
 start_xvfb "$work"
+if [ -n "${AUDIO_DRIVER+set}" ]; then
+    if [ -n "$AUDIO_DRIVER" ]; then export SDL_AUDIODRIVER="$AUDIO_DRIVER"; else unset SDL_AUDIODRIVER; fi
+fi
 
 now_ns() { date +%s%N; }
 
@@ -154,6 +158,7 @@ round() {
 
 [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR"
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "audio driver: ${SDL_AUDIODRIVER:-chosen by SDL}"
 for r in $(seq "$rounds"); do
     for i in "${!builds[@]}"; do round "${builds[$i]}" "$i"; done
 done

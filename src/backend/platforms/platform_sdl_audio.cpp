@@ -22,6 +22,7 @@ struct PlatformAudioData {
     SDL_AudioDeviceID device; // open playback device, 0 when there is none
     int channels;             // interleaved channels per frame
     AudioMixFunction mix;     // fills the device's buffer
+    bool started;             // SDL's audio subsystem is up (it may be without a device)
 };
 
 static PlatformAudioData PLATFORM_AUDIO = {};
@@ -50,17 +51,22 @@ static SDL_AudioDeviceID open_playback_device(int sample_rate, int channels, int
 }
 
 // Opens and starts the device; false with a warning when there is none.
+// NOTE: A driver that starts but has no device to open stays up until the device is closed or the
+// process ends. Stopping it at once can cost a tenth of a second: SDL's ALSA driver, the one it
+// falls back on where no sound server runs, waits for its device watcher to wake from a sleep.
 bool platform_audio_open(int sample_rate, int channels, int buffer_frames, AudioMixFunction mix) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        TraceLog(LOG_WARNING, "AUDIO: Failed to initialize audio: %s", SDL_GetError());
-        return false;
+    if (!PLATFORM_AUDIO.started) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            TraceLog(LOG_WARNING, "AUDIO: Failed to initialize audio: %s", SDL_GetError());
+            return false;
+        }
+        PLATFORM_AUDIO.started = true;
     }
     PLATFORM_AUDIO.channels = channels;
     PLATFORM_AUDIO.mix = mix;
     PLATFORM_AUDIO.device = open_playback_device(sample_rate, channels, buffer_frames);
     if (PLATFORM_AUDIO.device == 0) {
         TraceLog(LOG_WARNING, "AUDIO: Failed to open playback device: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     SDL_PauseAudioDevice(PLATFORM_AUDIO.device, 0);
@@ -72,6 +78,7 @@ void platform_audio_close(void) {
     SDL_CloseAudioDevice(PLATFORM_AUDIO.device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     PLATFORM_AUDIO.device = 0;
+    PLATFORM_AUDIO.started = false;
 }
 
 const char* platform_audio_driver(void) {
