@@ -2,6 +2,7 @@
 // Audio: WAV decoding and its failures, sounds, and the mixer run directly through
 // BackendMixAudio (no device is open, so nothing else advances the sounds).
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
@@ -381,6 +382,36 @@ TEST(Device, OpensAndClosesOnTheDummyDriver) {
     CloseAudioDevice();
     EXPECT_FALSE(IsAudioDeviceReady());
     UnloadSound(sound);
+}
+
+// SDL's file-writing driver starts whatever its file, and fails to open the device when the file
+// cannot be made: a driver that is up with no device. Opening again must work once the device
+// can be made, and again after a close.
+TEST(Device, OpensAfterADriverThatHadNoDeviceAndAfterAClose) {
+    const char* before = getenv("SDL_AUDIODRIVER");
+    const std::string driver = before != nullptr ? before : "";
+    const std::string file = testing::TempDir() + "vorrel_disk_audio.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/audio.raw", 1);
+    testing::internal::CaptureStdout();
+    InitAudioDevice();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Failed to open playback device"),
+              std::string::npos);
+    EXPECT_FALSE(IsAudioDeviceReady());
+
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    for (int round = 0; round < 2; round++) {
+        InitAudioDevice();
+        EXPECT_TRUE(IsAudioDeviceReady()) << "round " << round;
+        CloseAudioDevice();
+        EXPECT_FALSE(IsAudioDeviceReady());
+    }
+    if (before != nullptr)
+        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::remove(file.c_str());
 }
 
 } // namespace
