@@ -15,6 +15,7 @@
 #include <memory_resource>
 #include <random>
 
+#include "host_files.h"
 #include "logger.h"
 
 struct Context {
@@ -22,6 +23,7 @@ struct Context {
     std::pmr::monotonic_buffer_resource* scratch; // per-frame arena, released as a whole
     Logger logger;                                // file or console logger
     std::mt19937_64 random;                       // the one random source of the game
+    const HostFiles* files;                       // the host's file service, or null: no saving
 };
 
 // The calling thread's context, owned by the host. Plain C name and default visibility, so a
