@@ -6,11 +6,8 @@
 // play, so the n-th egg destroyed in every run sounds the same. That holds only while every egg
 // makes exactly three draws in a fixed order and a ball makes none.
 #include "context.h"
+#include "grid.h"
 #include "rules.h"
-
-static bool is_egg(EntityKind kind) {
-    return kind == EntityKind::EGG || kind == EntityKind::PUSH_EGG || kind == EntityKind::HARD_EGG;
-}
 
 // 2^64 leaves remainder 1 modulo 3, so the 128-bit number high * 2^64 + low has the remainder
 // of high + low, and summing the two remainders avoids the wrap of a 64-bit sum.

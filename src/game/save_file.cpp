@@ -37,6 +37,7 @@
 
 #include "context.h"
 #include "embedded.h"
+#include "grid.h"
 #include "run_history.h"
 
 namespace {
@@ -133,14 +134,6 @@ uint32_t crc_of(const uint8_t* bytes, size_t size) {
         size -= piece;
     }
     return static_cast<uint32_t>(crc);
-}
-
-bool on_grid(IVec2 p) {
-    return p.x >= 0 && p.x < GRID_SIZE && p.y >= 0 && p.y < GRID_SIZE;
-}
-
-bool is_egg(EntityKind kind) {
-    return kind == EntityKind::EGG || kind == EntityKind::PUSH_EGG || kind == EntityKind::HARD_EGG;
 }
 
 constexpr size_t TILE_BYTES = 3;
