@@ -33,8 +33,10 @@ void destroy_entity(Entity& entity) {
         const uint64_t second = random_u64();
         const int index = egg_sound_index(first, second);
         const float pitch = egg_sound_pitch(random_fraction());
-        SetSoundPitch(g->sounds[index], pitch);
-        PlaySound(g->sounds[index]);
+        if (!g->replaying) {
+            SetSoundPitch(g->sounds[index], pitch);
+            PlaySound(g->sounds[index]);
+        }
     }
     entity.kind = EntityKind::NONE;
     entity.pos = {-1, -1};

@@ -49,3 +49,8 @@ struct HostFiles {
     // host drops further appends to that file until it is replaced.
     FileResult (*take_failure)();
 };
+
+// The host's side: the service on a POSIX system, for the working directory (host_files.cpp,
+// linked by hosts, not by the module). The first call starts nothing; the writer thread starts
+// with the first queued operation and ends with the process.
+const HostFiles* host_files_posix();

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     char module_path[PATH_MAX + 16];
     snprintf(module_path, sizeof module_path, "%s/libgame.so", dir);
     scratch_release();
+    context().files = host_files_posix(); // the game's autosave, beside the program
 
     DevHost host;
     if (!dev_host_open(host, module_path)) return 1;
