@@ -206,11 +206,7 @@ void writer_loop() {
 void post(Op op, const char* name, const uint8_t* bytes, size_t size) {
     Writer& w = writer();
     std::lock_guard<std::mutex> held(w.lock);
-    if (!w.thread.joinable()) {
-        // A file-size limit then makes the write fail with EFBIG instead of ending the program.
-        std::signal(SIGXFSZ, SIG_IGN);
-        w.thread = std::thread(writer_loop);
-    }
+    if (!w.thread.joinable()) w.thread = std::thread(writer_loop);
     w.queue.push_back(Request{op, name, std::vector<uint8_t>(bytes, bytes + size)});
     w.wake.notify_one();
 }
@@ -319,5 +315,8 @@ constexpr HostFiles POSIX_FILES{
 } // namespace
 
 const HostFiles* host_files_posix() {
+    // A file-size limit then makes a write fail with EFBIG instead of ending the program; the log
+    // file's writes included.
+    std::signal(SIGXFSZ, SIG_IGN);
     return &POSIX_FILES;
 }

@@ -163,6 +163,28 @@ TEST_F(Autosave, ZOnTheFirstStepOfANewRunTakesTheSavedRunBack) {
     EXPECT_EQ(read_bytes(dir_ / "run.sav.previous"), "a file of the player's own");
 }
 
+// A write that fails (here: a folder holds the temporary file's name) turns saving off, and the
+// playing screen says why, for a few seconds; the game plays on.
+TEST_F(Autosave, AFailedWriteTurnsSavingOffWithALineOnThePlayingScreen) {
+    write_bytes(dir_ / "run.sav", make_save(part(0, 20)));
+    fs::create_directories(dir_ / "run.sav.tmp");
+    host_open(dir_.string());
+    host_tap(KEY_ENTER);
+    host_tap(KEY_RIGHT);
+    host_files_posix()->wait();
+    host_frames(2);
+    EXPECT_FALSE(g->autosave.enabled);
+    EXPECT_NE(std::string(g->autosave.notice).find("Is a directory"), std::string::npos)
+        << g->autosave.notice;
+    EXPECT_GT(g->autosave.notice_left, 0.0f);
+    host_tap(KEY_LEFT);
+    EXPECT_EQ(g->steps, 2) << "the game plays on";
+    host_frames(6 * 60);
+    EXPECT_EQ(g->autosave.notice_left, 0.0f) << "the line goes after a few seconds";
+    host_close();
+    EXPECT_EQ(saved_run("run.sav.previous").steps, 20) << "the saved run was kept first";
+}
+
 TEST_F(Autosave, AnUndoneStepIsSavedWithItsRedo) {
     write_bytes(dir_ / "run.sav", make_save(part(0, 20)));
     host_open(dir_.string());
