@@ -126,7 +126,14 @@ void look_at_save(GameMemory& peek) {
     FileResult read{};
     const SaveLoad load = load_file(SAVE_NAME, read);
     g = current;
-    if (read.status == FileStatus::MISSING) return;
+    if (read.status == FileStatus::MISSING) {
+        // A new run that could not write its save leaves the run it replaced kept aside alone.
+        std::pmr::vector<uint8_t> bytes(scratch_allocator());
+        if (files()->read("run.sav.previous", SAVE_MAX_BYTES, &bytes).status == FileStatus::OK)
+            std::snprintf(state.kept, sizeof state.kept, "YOUR SAVED RUN\nIS KEPT IN %s",
+                          "run.sav.previous");
+        return;
+    }
     if (read.status != FileStatus::OK) {
         turn_off(failure_text(read));
         return;
@@ -138,7 +145,7 @@ void look_at_save(GameMemory& peek) {
             turn_off("the save cannot be kept aside");
             return;
         }
-        std::snprintf(state.kept, sizeof state.kept, "YOUR RUN %s IS KEPT IN %s",
+        std::snprintf(state.kept, sizeof state.kept, "YOUR RUN %s\nIS KEPT IN %s",
                       reason_for(load.verdict), kept);
         return;
     }
@@ -146,12 +153,17 @@ void look_at_save(GameMemory& peek) {
     state.file_eggs_left = peek.eggs_total - peek.eggs_destroyed;
     if (load.dropped_bytes == 0 && load.version == SAVE_VERSION) return;
     char kept[40] = {};
-    warn(scratch_format("%s: %s; continuing from the last good action", SAVE_NAME,
-                        load.version == SAVE_VERSION ? load.why : "an older version, converted"));
     const char* tag = load.version != SAVE_VERSION ? "v2" : load.damaged_inside ? "damaged" : "";
     if (tag[0] != '\0' && !keep_aside(SAVE_NAME, tag, kept, sizeof kept)) {
         turn_off("the save cannot be kept aside");
         return;
+    }
+    if (load.version != SAVE_VERSION) {
+        warn(scratch_format("%s: an older version, converted; the old file kept as %s", SAVE_NAME,
+                            kept));
+    } else {
+        warn(scratch_format("%s: %s; continuing from the action before it%s%s", SAVE_NAME, load.why,
+                            kept[0] != '\0' ? "; the file kept as " : "", kept));
     }
     g = &peek;
     replace_with_run();
@@ -257,9 +269,10 @@ void draw_saved_run_panel() {
     const AutosaveState& state = g->autosave;
     if (!g->run_kept && state.file_holds_run) draw_continue_panel(state.file_eggs_left);
     if (state.kept[0] == '\0') return;
+    // NOTE: the top left corner, where the menu picture leaves room beside its title.
     Panel panel = counters_panel_style();
     panel.font_size = 16;
-    panel.v_align = VAlignment::BOTTOM;
+    panel.h_align = HAlignment::LEFT;
     text_panel(panel, state.kept);
 }
 
