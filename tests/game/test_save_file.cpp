@@ -5,6 +5,8 @@
 // and the saves of version 2 are converted into the run they held.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -118,10 +120,17 @@ TEST_F(SaveFile, ARunLoadsBackAsTheSameRunAndWritesTheSameBytes) {
     EXPECT_EQ(g->steps, states_.back().steps);
 }
 
+// The steps of the runs the cut and bit-flip tests damage: VORREL_SAVE_DAMAGE_STEPS, for a
+// longer measurement by hand (the solution has about 1,180), or a short default.
+size_t damage_steps(size_t fallback) {
+    const char* steps = std::getenv("VORREL_SAVE_DAMAGE_STEPS");
+    return steps != nullptr ? static_cast<size_t>(std::atoi(steps)) : fallback;
+}
+
 // A save cut anywhere, as a crash in the middle of a write leaves it: the header whole or
 // refused, and then the run as of the last whole action.
 TEST_F(SaveFile, EveryCutLoadsTheRunAsOfItsLastWholeAction) {
-    const std::pmr::vector<uint8_t> bytes = play_mixed_run(40);
+    const std::pmr::vector<uint8_t> bytes = play_mixed_run(damage_steps(40));
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         const SaveLoad loaded = load(bytes.data(), cut);
         if (cut < SAVE_HEADER_SIZE) {
@@ -136,7 +145,7 @@ TEST_F(SaveFile, EveryCutLoadsTheRunAsOfItsLastWholeAction) {
 
 // Every single flipped bit: refused, or a state the run had (the actions before the flip).
 TEST_F(SaveFile, EveryFlippedBitIsRefusedOrLoadsAnEarlierState) {
-    std::pmr::vector<uint8_t> bytes = play_mixed_run(30);
+    std::pmr::vector<uint8_t> bytes = play_mixed_run(damage_steps(30));
     int refused = 0;
     int earlier = 0;
     for (size_t at = 0; at < bytes.size(); ++at) {
@@ -156,6 +165,8 @@ TEST_F(SaveFile, EveryFlippedBitIsRefusedOrLoadsAnEarlierState) {
         }
     }
     EXPECT_EQ(refused + earlier, static_cast<int>(bytes.size() * 8));
+    std::printf("%zu flipped bits: %d refused (in the header), %d loaded an earlier state\n",
+                bytes.size() * 8, refused, earlier);
 }
 
 // What a power cut can leave: the file grown by zeros its new bytes never reached.
