@@ -20,7 +20,7 @@ tree="$work/src/vorrel-${version%-*}"
 (cd "$root" && git ls-files -z --cached --others --exclude-standard |
     xargs -0 cp --parents -t "$tree")
 echo "dpkg-buildpackage -b in $tree"
-(cd "$tree" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -b -us -uc) \
+(cd "$tree" && DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$(nproc)}" dpkg-buildpackage -b -us -uc) \
     >"$work/dpkg-buildpackage.log" 2>&1 || { tail -n 60 "$work/dpkg-buildpackage.log"; exit 1; }
 debian_deb="$work/src/vorrel_${version}_${arch}.deb"
 changes="$work/src/vorrel_${version}_${arch}.changes"
@@ -38,7 +38,8 @@ for package in "$changes" "$cpack_deb"; do
 done
 
 # Each package's files as "mode path [-> target]", directories included.
-list() { dpkg-deb --fsys-tarfile "$1" | tar -tv | awk '{ $2 = $3 = $4 = $5 = ""; print }' |
+# The archive's top folder ./ is there in one kind and not the other: left out.
+list() { dpkg-deb --fsys-tarfile "$1" | tar -tv | awk '$6 != "./" { $2 = $3 = $4 = $5 = ""; print }' |
     sed -E 's/ +/ /g; s| \./| /|; s|/$||' | sort; }
 list "$debian_deb" >"$work/files.debian"
 list "$cpack_deb" >"$work/files.cpack"
