@@ -24,6 +24,28 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
     VORREL_SOAK_FRAMES=50000 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DBUILD_TESTING=ON
 
+# -- Against an installed raylib --
+# The stand-in (our backend packaged as an installed raylib 5.5, tools/raylib_standin), once as a
+# static archive that its package declares SHARED, as raylib 5.5's own package does, and once as
+# a shared library. The soak is left out here: the first build ran it.
+run_against_standin() {
+    local name="$1"; shift
+    local standin="$root/build/standin-$name"
+    echo "=== stand-in raylib ($name) ==="
+    cmake -S "$root/tools/raylib_standin" -B "$standin" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_INSTALL_PREFIX="$standin/prefix" "$@"
+    cmake --build "$standin" -j"$jobs"
+    cmake --install "$standin" > /dev/null
+    local dir="$root/build/sys-$name"
+    echo "=== game against the stand-in ($name) ==="
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+        -DGAME_RAYLIB=SYSTEM -DCMAKE_PREFIX_PATH="$standin/prefix"
+    cmake --build "$dir" -j"$jobs"
+    (cd "$dir" && ctest --output-on-failure -j"$jobs" -E Soak)
+}
+run_against_standin static-declared-shared -DSTANDIN_DECLARE_SHARED=ON
+run_against_standin shared -DBUILD_SHARED_LIBS=ON
+
 # The decoders' fuzz targets (clang, libFuzzer): each runs for a short bounded time over its
 # corpus and fails on any crash, hang, leak or sanitizer report.
 echo "=== fuzz build ==="

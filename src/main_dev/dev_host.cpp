@@ -563,10 +563,14 @@ bool dev_host_reload(DevHost& host) {
             return false;
         }
         ++host.reloads;
+        double now = monotonic_seconds();
+        char since[96] = "";
+        if (host.build.enabled && host.build.started > 0)
+            snprintf(since, sizeof since, ", %.2f s after the build started",
+                     now - host.build.started);
         dev_log(LogLevel::INFO,
-                "reloaded %s, record of %lld bytes carried on (%.2f s after the "
-                "file changed)",
-                host.module_path, static_cast<long long>(size), monotonic_seconds() - changed_at);
+                "reloaded %s, record of %lld bytes carried on (%.2f s after the file changed%s)",
+                host.module_path, static_cast<long long>(size), now - changed_at, since);
         return true;
     }
     // The old copy releases the record it made; the new one builds its own.
