@@ -29,6 +29,8 @@ pid_t start_build(const BuildWatch& watch) {
     if (child == 0) {
         dup2(log, 1);
         dup2(log, 2);
+        // Plain ASCII quotes in the compiler's messages: the window's font has no others.
+        setenv("LC_ALL", "C", 1);
         execl("/bin/sh", "sh", "-c", watch.command, static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <vector>
 
 #include "context.h"
@@ -646,15 +647,31 @@ void dev_host_draw_messages(const DevHost& host) {
     constexpr int LINE = 24;
     const DevMessage* shown[2] = {&host.build_message, &host.fault_message};
     const Color colors[2] = {Color{255, 214, 102, 255}, Color{255, 120, 120, 255}};
+    // Long lines (a compiler's) are wrapped at the window's width.
+    int per_row = (GetScreenWidth() - 24) / std::max(1, MeasureText("M", SIZE));
+    per_row = std::clamp(per_row, 20, DEV_MESSAGE_WIDTH);
     int y = 8;
     double now = monotonic_seconds();
     for (int m = 0; m < 2; ++m) {
         const DevMessage& message = *shown[m];
         if (message.count == 0 || (message.until > 0 && now > message.until)) continue;
-        int height = message.count * LINE + 12;
-        DrawRectangle(0, y - 6, GetScreenWidth(), height, Color{0, 0, 0, 210});
+        int rows = 0;
         for (int i = 0; i < message.count; ++i)
-            DrawText(message.lines[i], 12, y + i * LINE, SIZE, colors[m]);
+            rows +=
+                std::max(1, (static_cast<int>(strlen(message.lines[i])) + per_row - 1) / per_row);
+        int height = rows * LINE + 12;
+        DrawRectangle(0, y - 6, GetScreenWidth(), height, Color{0, 0, 0, 210});
+        int row = 0;
+        for (int i = 0; i < message.count; ++i) {
+            const char* text = message.lines[i];
+            int length = static_cast<int>(strlen(text));
+            for (int at = 0; at < length || at == 0; at += per_row) {
+                char piece[DEV_MESSAGE_WIDTH + 1];
+                snprintf(piece, sizeof piece, "%.*s", per_row, text + at);
+                DrawText(piece, 12, y + row++ * LINE, SIZE, colors[m]);
+                if (length == 0) break;
+            }
+        }
         y += height + 4;
     }
 }
