@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double LOOK_INTERVAL = 0.2;
+constexpr double LOOK_INTERVAL = 0.1;
 
 uint64_t mix(uint64_t hash, uint64_t value) {
     hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);

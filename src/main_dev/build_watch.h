@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // build_watch.h - runs the build when a source file changes, without stopping the game: the host
-// polls the source folder a few times a second, starts the build command in a child process with
-// its output in a log file, and reaps it between frames. A failed build's first errors are kept
-// for the host to show.
+// polls the source folder ten times a second, starts the build command in a child process with
+// its output in a log file, and reaps it between frames (the module it wrote is then loaded at
+// once). A failed build's first errors are kept for the host to show.
 #pragma once
 
 #include <cstdint>

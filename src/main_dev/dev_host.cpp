@@ -485,6 +485,10 @@ bool dev_host_frame(DevHost& host) {
                     host.build.log_path);
         } else if (event == BuildEvent::SUCCEEDED) {
             host.build_message = DevMessage{};
+            // The build has finished writing the module: no need to wait for it to settle.
+            host.seen = file_stamp(host.module_path);
+            host.seen_since = 0;
+            host.changed_at = monotonic_seconds();
             dev_log(LogLevel::INFO, "built in %.2f s", host.build.last_seconds);
         } else if (event == BuildEvent::STARTED) {
             dev_log(LogLevel::INFO, "a source changed: building");
