@@ -34,6 +34,7 @@ struct GuardState {
 };
 
 GuardState s_guard{};
+alignas(16) char s_alt_stack[ALT_STACK_SIZE]; // for the handlers, so a stack overflow is caught
 
 int64_t now_ns() {
     timespec t{};
@@ -106,11 +107,10 @@ void fault_guard_install(double watchdog_seconds) {
     if (s_guard.installed) return;
     s_guard.installed = true;
     s_guard.thread = pthread_self();
-    // The alternate stack lives as long as the process.
     stack_t stack{};
-    stack.ss_sp = malloc(ALT_STACK_SIZE);
+    stack.ss_sp = s_alt_stack;
     stack.ss_size = ALT_STACK_SIZE;
-    if (stack.ss_sp != nullptr) sigaltstack(&stack, nullptr);
+    sigaltstack(&stack, nullptr);
     for (int i = 0; i < SIGNAL_COUNT; ++i) {
         struct sigaction action {};
         action.sa_sigaction = on_signal;

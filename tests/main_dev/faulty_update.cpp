@@ -12,7 +12,8 @@ extern "C" void __real__Z13update_screenv();
 
 namespace {
 
-void fault(const char* kind) {
+// The null write must reach the processor: a sanitizer would report it first.
+__attribute__((no_sanitize("address", "undefined"))) void fault(const char* kind) {
     if (strcmp(kind, "null") == 0) {
         volatile int* nowhere = nullptr;
         *nowhere = 1;

@@ -13,14 +13,17 @@
 
 namespace {
 
-void null_write(void*) {
+// The faults must reach the processor: the sanitizers would report them first.
+#define REAL_FAULT __attribute__((no_sanitize("address", "undefined"), noinline))
+
+REAL_FAULT void null_write(void*) {
     volatile int* nowhere = nullptr;
     *nowhere = 7;
 }
 void call_abort(void*) {
     abort();
 }
-void integer_division(void* data) {
+REAL_FAULT void integer_division(void* data) {
     // The divisor is read at run time: the compiler cannot see the zero.
     // (1 / x would be turned into comparisons.)
     volatile int zero = *static_cast<int*>(data);
@@ -40,7 +43,7 @@ void endless(void*) {
 }
 // Deeper until the stack runs out; the limit is only there to make the recursion finite to the
 // compiler's eye.
-int stack_depth(int depth) {
+REAL_FAULT int stack_depth(int depth) {
     volatile char pad[4096];
     pad[0] = static_cast<char>(depth);
     if (depth > (1 << 30)) return pad[0];
