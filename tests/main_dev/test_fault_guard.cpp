@@ -115,14 +115,18 @@ TEST(FaultGuardDeathTest, OutsideAGuardedCallAFaultStillEndsTheProcess) {
     EXPECT_DEATH(
         {
             fault_guard_install(0.3);
-            null_write(nullptr);
+            // Called through a pointer the compiler cannot see through, so the call is made.
+            void (*volatile write)(void*) = null_write;
+            write(nullptr);
         },
         "SEGV");
 #else
     EXPECT_EXIT(
         {
             fault_guard_install(0.3);
-            null_write(nullptr);
+            // Called through a pointer the compiler cannot see through, so the call is made.
+            void (*volatile write)(void*) = null_write;
+            write(nullptr);
         },
         testing::KilledBySignal(SIGSEGV), "");
 #endif
