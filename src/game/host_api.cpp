@@ -53,10 +53,7 @@ void game_shutdown_window() {
     CloseWindow();
 }
 
-// The host asks for the record before it unloads this copy of the module: the writer thread's
-// code must not be running then.
 void* game_memory() {
-    autosave_drain();
     return g;
 }
 
