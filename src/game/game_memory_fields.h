@@ -33,6 +33,8 @@
     X(lost)                                                                                        \
     X(lost_cell)                                                                                   \
     X(autosave)                                                                                    \
+    X(actions)                                                                                     \
+    X(replaying)                                                                                   \
     X(map_open)                                                                                    \
     X(world_target)                                                                                \
     X(world_drawn)                                                                                 \
