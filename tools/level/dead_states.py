@@ -38,22 +38,26 @@ import rules
 SIZE = lf.SIZE
 EIGHT = tuple(rules.STEPS)
 
-# name: (x0, y0, x1, y1), the solution section during which the player enters the room, the
-# cell the player enters by, the cell the room is left by
-ROOMS = {
-    "first pit": ((17, 30, 17, 39), "# The first push egg", (17, 39), (17, 31)),
-    "counting gate": ((17, 31, 32, 31), "# Four push eggs", (17, 31), (32, 31)),
-    "chain lane": ((46, 19, 49, 32), "# The chain lane", (46, 32), (49, 21)),
-    "floating lawn": ((56, 20, 77, 29), "# The floating lawn", (60, 22), (77, 26)),
-    "desert's door": ((77, 26, 86, 26), "# The desert's door", (77, 26), (86, 26)),
-    "dune channels": ((88, 28, 104, 31), "# The desert and its dune channels", (90, 28),
-                      (104, 28)),
-    "comb": ((105, 30, 116, 49), "# The comb", (110, 31), (116, 49)),
-    "stepping stones": ((100, 70, 116, 75), "# The stepping stones", (115, 70), (100, 73)),
-    "alley": ((80, 49, 96, 60), "# The alley", (90, 60), (80, 50)),
-    "island": ((55, 54, 84, 61), "# The second alley", (80, 57), (55, 58)),
-    "pit lanes": ((37, 61, 48, 67), "# The last hall", (38, 64), (38, 63)),
-}
+ROOMS_TEXT = os.path.join(lf.LEVEL_DIR, "rooms.txt")
+
+
+def read_rooms(path=ROOMS_TEXT):
+    """name: ((x0, y0, x1, y1), solution section, entry cell, exit cell), from the rooms table
+    the game reads too (data/level/rooms.txt)."""
+    rooms = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            if line.startswith(";") or not line.strip():
+                continue
+            match = re.match(r"room((?: \d+){8}) ([^|]+?) \| (.+)$", " ".join(line.split()))
+            if not match:
+                raise SystemExit(f"{path}:{number}: not a room line")
+            n = [int(v) for v in match[1].split()]
+            rooms[match[2]] = (tuple(n[0:4]), match[3], tuple(n[4:6]), tuple(n[6:8]))
+    return rooms
+
+
+ROOMS = read_rooms()
 
 
 class Room:
