@@ -428,6 +428,18 @@ void lost_run_update() {
     g->lost = lost_run_check(&g->lost_cell);
 }
 
+void draw_lost_run_mark() {
+    if (g->lost == LostTrap::NONE || !on_grid(g->lost_cell)) return;
+    const int dx = g->lost_cell.x - g->player.pos.x;
+    const int dy = g->lost_cell.y - g->player.pos.y;
+    if (dx * dx + dy * dy >= 144) return; // outside the drawn disc
+    // The cell's point of the isometric projection, and a frame around the sprite drawn there.
+    const float x = 16.0f * static_cast<float>(g->lost_cell.x - g->lost_cell.y);
+    const float y = 8.0f * static_cast<float>(g->lost_cell.x + g->lost_cell.y);
+    constexpr Color LOST_MARK{255, 0, 200, 255};
+    DrawRectangleLinesEx({x - 16.0f, y - 16.0f, 32.0f, 32.0f}, 2.0f, LOST_MARK);
+}
+
 void draw_lost_run_panel() {
     const char* why = nullptr;
     switch (g->lost) {
