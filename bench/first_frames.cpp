@@ -84,8 +84,8 @@ void step_player() {
             g->steps += 1;
             return;
         }
-        walk_step = tries % 2 == 0 ? IVec2{-walk_step.x, -walk_step.y}
-                                   : IVec2{walk_step.y, walk_step.x};
+        walk_step =
+            tries % 2 == 0 ? IVec2{-walk_step.x, -walk_step.y} : IVec2{walk_step.y, walk_step.x};
     }
 }
 

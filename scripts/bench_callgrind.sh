@@ -10,7 +10,8 @@
 #        target bench_first_frames; against our backend or an installed raylib alike)
 # Environment: BENCH_DISPLAY (use this running X server instead of an Xvfb of our own),
 # SHADER_CACHE=cold (Mesa's shader cache off, so every shader is compiled; by default it is
-# warmed by a first run under valgrind, as a player's is after the first start).
+# warmed by a first run under valgrind, as a player's is after the first start), KEEP_DIR (copy
+# callgrind's files there, for callgrind_annotate).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/scripts/bench_display.sh"
@@ -31,6 +32,7 @@ else
 fi
 (cd "$work" && valgrind --tool=callgrind --separate-threads=yes --smc-check=all-non-file \
     --callgrind-out-file="$work/cg.out" "$bench" "$work/game" >"$work/stdout.txt" 2>"$work/valgrind.txt")
+[ -n "${KEEP_DIR:-}" ] && mkdir -p "$KEEP_DIR" && cp "$work"/cg.out* "$KEEP_DIR"/
 echo "main thread, instructions by phase (callgrind; shader cache ${SHADER_CACHE:-warm})"
 echo "| phase | count | instructions (M) | per count (M) |"
 echo "|---|---|---|---|"
