@@ -369,12 +369,18 @@ static unsigned int free_texture_id(void) {
 }
 
 // True when every alpha byte of the RGBA pixels is 255.
+// Row by row, so that an image with transparent texels near its top (a font's atlas, a sprite
+// sheet) is done with at once, while each row's loop stays one the compiler vectorises.
 static bool all_opaque(const unsigned char* rgba, int width, int height) {
-    size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    unsigned char alpha = 255;
-    for (size_t i = 3; i < size; i += 4)
-        alpha &= rgba[i];
-    return alpha == 255;
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; y++) {
+        const unsigned char* p = rgba + static_cast<size_t>(y) * row;
+        unsigned char alpha = 255;
+        for (size_t i = 3; i < row; i += 4)
+            alpha &= p[i];
+        if (alpha != 255) return false;
+    }
+    return true;
 }
 
 // Puts a new GPU texture in the table; the new id, or 0 when the table cannot grow.
