@@ -20,7 +20,13 @@
 #include <ctime>
 #include <unistd.h>
 
+// valgrind's client requests cost nothing outside valgrind; without its headers the phases are
+// only timed.
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#endif
 
 #include "game_api.h"
 #include "game_state.h"

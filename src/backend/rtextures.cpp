@@ -23,6 +23,7 @@
 
 #include "input_checks.h"
 #include "kept_images.h"
+#include "png_rgba.h"
 #include "platforms/platform.h"
 #include "rcore_internal.h"
 #include "rutils_internal.h"
@@ -69,6 +70,10 @@ static Image decode_image(const unsigned char* fileData, int dataSize) {
     }
     if (!sane_dimensions(width, height)) {
         TraceLog(LOG_WARNING, "IMAGE: Image dimensions %i x %i are too large", width, height);
+        return image;
+    }
+    if (png_decode_rgba8(fileData, dataSize, &image)) {
+        log_image_loaded(image);
         return image;
     }
     image.data =
