@@ -123,6 +123,7 @@ bool platform_init(void) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    platform_gamepads_init(); // without pads the game still runs: keys and mouse
     return true;
 }
 
@@ -147,6 +148,7 @@ static void keep_loaded_libraries(void) {
 void platform_shutdown(void) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         keep_loaded_libraries();
+        platform_gamepads_shutdown();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 }
@@ -302,6 +304,7 @@ static void handle_event(const SDL_Event& event) {
                              event.type == SDL_MOUSEBUTTONDOWN);
         break;
     default:
+        platform_gamepad_event(event);
         break;
     }
 }
