@@ -8,6 +8,7 @@
 #include "kept_run.h"
 
 #include "context.h"
+#include "controls.h"
 #include "game_state.h"
 #include "text_panel.h"
 
@@ -16,7 +17,7 @@ void keep_run() {
 }
 
 bool continue_kept_run() {
-    if (!g->run_kept || !IsKeyPressed(KEY_C)) return false;
+    if (!g->run_kept || !continue_pressed()) return false;
     g->run_kept = false;
     g->screen = Screen::PLAYING;
     return true;

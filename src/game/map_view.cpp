@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "context.h"
+#include "controls.h"
 #include "text_panel.h"
 
 namespace {
@@ -189,7 +190,8 @@ bool leaves_map_open(int key) {
 
 bool update_map_input() {
     if (!g->map_open) {
-        if (!IsKeyPressed(KEY_M) && !IsKeyPressed(KEY_TAB)) return false;
+        if (!IsKeyPressed(KEY_M) && !IsKeyPressed(KEY_TAB) && !pad_control_pressed(Control::MAP))
+            return false;
         g->map_open = true;
         return true;
     }
@@ -198,7 +200,10 @@ bool update_map_input() {
     for (int key = GetKeyPressed(); key != 0; key = GetKeyPressed()) {
         if (!leaves_map_open(key)) close = true;
     }
-    if (close) g->map_open = false;
+    if (close || any_pad_button_pressed()) {
+        g->map_open = false;
+        controls_hold_until_released(); // the key that closed the map does not also walk
+    }
     return true;
 }
 

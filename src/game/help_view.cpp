@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// help_view.cpp - the help over the playing screen: where each key walks, drawn from the player.
+//
+// The world is drawn turned by 45 degrees: the arrows walk along the grid, which runs diagonally
+// on the screen (Up walks up and to the right), and two arrows at once walk straight up, down,
+// left or right on the screen. So each of the eight directions gets a label placed where a step
+// that way goes, joined to the player by a dotted line.
+#include "help_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "context.h"
+#include "controls.h"
+#include "game_state.h"
+#include "panel_scale.h"
+#include "text_panel.h"
+#include "world_view.h"
+
+namespace {
+
+constexpr Color HELP_DOTS{245, 245, 245, 200};
+
+struct HelpDirection {
+    IVec2 step;
+    const char* text;
+};
+
+// NOTE: the keypad's keys are where they walk when the keypad is read as the arrows: 8 is Up,
+// 9 is Up and Right together, and so on round the pad.
+constexpr HelpDirection DIRECTIONS[] = {
+    {{0, -1}, "UP  W  KEYPAD 8\nPAD UP"},
+    {{1, 0}, "RIGHT  D  KEYPAD 6\nPAD RIGHT"},
+    {{0, 1}, "DOWN  S  KEYPAD 2\nPAD DOWN"},
+    {{-1, 0}, "LEFT  A  KEYPAD 4\nPAD LEFT"},
+    {{-1, -1}, "UP+LEFT  KEYPAD 7  HOME\nPAD UP+LEFT"},
+    {{1, -1}, "UP+RIGHT  KEYPAD 9  PAGE UP\nPAD UP+RIGHT"},
+    {{1, 1}, "DOWN+RIGHT  KEYPAD 3  PAGE DOWN\nPAD DOWN+RIGHT"},
+    {{-1, 1}, "DOWN+LEFT  KEYPAD 1  END\nPAD DOWN+LEFT"},
+};
+
+constexpr const char* OTHER_CONTROLS = "HELP: F1 / PAD LT (shows or hides this)\n"
+                                       "PAD: D-PAD, OR LEFT STICK TURNED LIKE IT\n"
+                                       "UNDO: Z  BACKSPACE / PAD LB  X (hold to repeat)\n"
+                                       "REDO: Y  SHIFT+Z / PAD RB  Y (hold to repeat)\n"
+                                       "RESTART THE RUN: R / PAD VIEW\n"
+                                       "MAP: M  TAB / PAD MENU\n"
+                                       "MENU: ESCAPE / PAD B\n"
+                                       "MOUSE: HOLD THE BUTTON TOWARD A CORNER";
+
+// The window point a step from the player lands on, pushed out to `reach` times a cell.
+Vector2 label_centre(IVec2 step, float scale) {
+    const Vector2 world = project_cell(step);
+    return {static_cast<float>(GetScreenWidth() / 2) + world.x * scale,
+            static_cast<float>(GetScreenHeight() / 2) + world.y * scale};
+}
+
+// Dots from the window's centre, where the player stands, toward a label.
+void draw_dots(Vector2 to, float size) {
+    const float cx = static_cast<float>(GetScreenWidth() / 2);
+    const float cy = static_cast<float>(GetScreenHeight() / 2);
+    const float dx = to.x - cx;
+    const float dy = to.y - cy;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const int dot = std::max(2, static_cast<int>(size / 6.0f));
+    const float gap = static_cast<float>(dot * 3);
+    // Start a little out from the player and stop short of the label.
+    for (float along = size * 1.5f; along < length - size * 1.5f; along += gap) {
+        const int x = static_cast<int>(cx + dx * along / length) - dot / 2;
+        const int y = static_cast<int>(cy + dy * along / length) - dot / 2;
+        DrawRectangle(x, y, dot, dot, HELP_DOTS);
+    }
+}
+
+void draw_direction_label(const HelpDirection& direction, const Panel& style, float reach) {
+    const Vector2 centre = label_centre(direction.step, reach);
+    draw_dots(centre, style.font_size);
+    const Vector2 text = MeasureTextEx(g->font, direction.text, style.font_size, style.spacing);
+    Panel panel = style;
+    panel.h_align = HAlignment::ABSOLUTE;
+    panel.v_align = VAlignment::ABSOLUTE;
+    const float extra = 2.0f * (style.padding + style.border_thickness);
+    panel.position[0] = static_cast<int32_t>(centre.x - (text.x + extra) * 0.5f);
+    panel.position[1] = static_cast<int32_t>(centre.y - (text.y + extra) * 0.5f);
+    text_panel(panel, direction.text);
+}
+
+} // namespace
+
+void update_help_input() {
+    if (IsKeyPressed(KEY_F1) || pad_control_pressed(Control::HELP)) g->help_open = !g->help_open;
+}
+
+void draw_help() {
+    const int w = GetScreenWidth();
+    const int h = GetScreenHeight();
+    Panel style = scaled_panel_style();
+    // A step's screen offset, scaled so that the labels stand clear of each other and of the
+    // player: a cell's 16 x 8 world units become this many pixels each.
+    const float reach = style.font_size / 2.4f;
+    for (const HelpDirection& direction : DIRECTIONS)
+        draw_direction_label(direction, style, reach);
+    // The other controls: bottom left in a wide window, bottom centre in a tall one.
+    Panel list = style;
+    list.h_align = w > h ? HAlignment::LEFT : HAlignment::CENTER;
+    list.v_align = VAlignment::BOTTOM;
+    text_panel(list, OTHER_CONTROLS);
+}
