@@ -97,7 +97,20 @@ void draw_help() {
     Panel style = scaled_panel_style();
     // A step's screen offset, scaled so that the labels stand clear of each other and of the
     // player: a cell's 16 x 8 world units become this many pixels each.
-    const float reach = style.font_size / 2.4f;
+    float reach = style.font_size / 1.9f;
+    // The help holds much text: one size below the other panels, where that is still 12 or more.
+    if (style.font_size >= 24.0f) {
+        style.font_size -= 6.0f;
+        style.padding = style.border_thickness = std::round(style.font_size / 6.0f);
+    }
+    // Nearer in a narrow window, so the labels straight left and right of the player fit whole:
+    // a step that way is 32 world units across.
+    float widest = 0;
+    for (const HelpDirection& direction : DIRECTIONS)
+        widest = std::max(widest, MeasureTextEx(g->font, direction.text, style.font_size, 0).x);
+    const float frame = 2.0f * (style.padding + style.border_thickness);
+    reach =
+        std::min(reach, (static_cast<float>(w) * 0.5f - (widest + frame) * 0.5f - 4.0f) / 32.0f);
     for (const HelpDirection& direction : DIRECTIONS)
         draw_direction_label(direction, style, reach);
     // The other controls: bottom left in a wide window, bottom centre in a tall one.

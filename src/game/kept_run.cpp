@@ -10,6 +10,7 @@
 #include "context.h"
 #include "controls.h"
 #include "game_state.h"
+#include "panel_scale.h"
 #include "text_panel.h"
 
 void keep_run() {
@@ -30,7 +31,7 @@ void draw_kept_run_panel() {
 
 void draw_continue_panel(int eggs_left) {
     // NOTE: the bottom right corner, where the menu picture leaves room under its own text.
-    Panel panel = counters_panel_style();
+    Panel panel = scaled_panel_style();
     panel.h_align = HAlignment::RIGHT;
     panel.v_align = VAlignment::BOTTOM;
     text_panel(panel, scratch_format("C  CONTINUE\n%d EGGS LEFT", eggs_left));

@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "context.h"
+#include "controls.h"
+#include "panel_scale.h"
 #include "text_panel.h"
 
 namespace {
@@ -309,7 +311,8 @@ void draw_lost_run_panel() {
         why = "NO BALL CAN REACH A HARD EGG";
         break;
     }
-    Panel panel = counters_panel_style();
+    Panel panel = scaled_panel_style();
     panel.v_align = VAlignment::BOTTOM;
-    text_panel(panel, scratch_format("THIS RUN IS LOST: %s\nZ undo   R restart", why));
+    text_panel(panel, scratch_format("THIS RUN IS LOST: %s\n%s undo   %s restart", why,
+                                     control_name(Control::UNDO), control_name(Control::RESTART)));
 }

@@ -9,9 +9,10 @@
 #include <cmath>
 
 float panel_font_size(int screen_w, int screen_h) {
-    // One step of 6 for every 320 x 180 of the window, counted by its narrower side.
+    // One step of 6 for every 180 rows of the window, or every 240 columns where the window is
+    // narrower than 4:3.
     const float steps =
-        std::min(static_cast<float>(screen_w) / 320.0f, static_cast<float>(screen_h) / 180.0f);
+        std::min(static_cast<float>(screen_w) / 240.0f, static_cast<float>(screen_h) / 180.0f);
     return std::max(12.0f, 6.0f * std::floor(steps));
 }
 

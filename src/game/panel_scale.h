@@ -5,8 +5,9 @@
 
 #include "text_panel.h"
 
-// Text size for a window: 24 at 1280 x 720 and 1280 x 800, 12 at 640 x 360 and in narrow
-// windows, 36 at 1920 x 1080; always a multiple of 6, and at least 12.
+// Text size for a window: 24 at 1280 x 720, 1280 x 800 and 1024 x 768, 18 at 800 x 600 and
+// 720 x 1280, 12 at 640 x 360, 36 at 1920 x 1080 and 2560 x 1080; always a multiple of 6, and
+// at least 12.
 float panel_font_size(int screen_w, int screen_h);
 
 // The counters' style with the text size, padding and outline grown or shrunk to the window's

@@ -16,6 +16,7 @@
 #include "kept_run.h"
 #include "lost_run.h"
 #include "map_view.h"
+#include "menu_help.h"
 #include "player_input.h"
 #include "text_panel.h"
 #include "undo_keys.h"
@@ -101,12 +102,13 @@ void update_main_menu() {
 
     BeginDrawing();
     draw_background(g->main_menu_bg);
+    BeginMode2D(screen_camera());
+    draw_menu_help();
     if (g->run_kept || g->autosave.file_holds_run) {
-        BeginMode2D(screen_camera());
         draw_kept_run_panel();
         draw_saved_run_panel();
-        EndMode2D();
     }
+    EndMode2D();
     EndDrawing();
 }
 
