@@ -39,14 +39,15 @@ constexpr HelpDirection DIRECTIONS[] = {
     {{-1, 1}, "DOWN+LEFT  KEYPAD 1  END\nPAD DOWN+LEFT"},
 };
 
-constexpr const char* OTHER_CONTROLS = "HELP: F1 / PAD LT (shows or hides this)\n"
-                                       "PAD: D-PAD, OR LEFT STICK TURNED LIKE IT\n"
-                                       "UNDO: Z  BACKSPACE / PAD LB  X (hold to repeat)\n"
-                                       "REDO: Y  SHIFT+Z / PAD RB  Y (hold to repeat)\n"
-                                       "RESTART THE RUN: R / PAD VIEW\n"
-                                       "MAP: M  TAB / PAD MENU\n"
-                                       "MENU: ESCAPE / PAD B\n"
-                                       "MOUSE: HOLD THE BUTTON TOWARD A CORNER";
+// Short lines, so that the panel stays clear of the labels below the player.
+constexpr const char* OTHER_CONTROLS = "F1 / PAD LT: this help\n"
+                                       "PAD STICK: as the d-pad\n"
+                                       "Z  BACKSPACE / LB  X: undo\n"
+                                       "Y  SHIFT+Z / RB  Y: redo\n"
+                                       "R / VIEW: restart the run\n"
+                                       "M  TAB / MENU: map\n"
+                                       "ESCAPE / B: menu\n"
+                                       "MOUSE: hold on a quarter";
 
 // The window point a step from the player lands on, pushed out to `reach` times a cell.
 Vector2 label_centre(IVec2 step, float scale) {
