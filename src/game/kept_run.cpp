@@ -34,5 +34,6 @@ void draw_continue_panel(int eggs_left) {
     Panel panel = scaled_panel_style();
     panel.h_align = HAlignment::RIGHT;
     panel.v_align = VAlignment::BOTTOM;
-    text_panel(panel, scratch_format("C  CONTINUE\n%d EGGS LEFT", eggs_left));
+    text_panel(panel, scratch_format("%s  CONTINUE\n%d EGGS LEFT", control_name(Control::CONTINUE),
+                                     eggs_left));
 }
