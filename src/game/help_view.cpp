@@ -28,7 +28,7 @@ struct HelpDirection {
 
 // NOTE: the keypad's keys are where they walk when the keypad is read as the arrows: 8 is Up,
 // 9 is Up and Right together, and so on round the pad.
-constexpr HelpDirection DIRECTIONS[] = {
+constexpr HelpDirection DIRECTIONS[HELP_LABELS] = {
     {{0, -1}, "UP  W  KEYPAD 8\nPAD UP"},
     {{1, 0}, "RIGHT  D  KEYPAD 6\nPAD RIGHT"},
     {{0, 1}, "DOWN  S  KEYPAD 2\nPAD DOWN"},
@@ -49,11 +49,11 @@ constexpr const char* OTHER_CONTROLS = "F1 / PAD LT: this help\n"
                                        "ESCAPE / B: menu\n"
                                        "MOUSE: hold on a quarter";
 
-// The window point a step from the player lands on, pushed out to `reach` times a cell.
-Vector2 label_centre(IVec2 step, float scale) {
+// The window point a step from the player lands on, its world offset scaled by `scale`.
+Vector2 label_centre(IVec2 step, float scale, int w, int h) {
     const Vector2 world = project_cell(step);
-    return {static_cast<float>(GetScreenWidth() / 2) + world.x * scale,
-            static_cast<float>(GetScreenHeight() / 2) + world.y * scale};
+    return {static_cast<float>(w / 2) + world.x * scale,
+            static_cast<float>(h / 2) + world.y * scale};
 }
 
 // Dots from the window's centre, where the player stands, toward a label.
@@ -73,17 +73,19 @@ void draw_dots(Vector2 to, float size) {
     }
 }
 
-void draw_direction_label(const HelpDirection& direction, const Panel& style, float reach) {
-    const Vector2 centre = label_centre(direction.step, reach);
-    draw_dots(centre, style.font_size);
-    const Vector2 text = MeasureTextEx(g->font, direction.text, style.font_size, style.spacing);
+// A panel of the help's style at a window rectangle's top-left corner.
+void draw_label(const Panel& style, Rectangle at, const char* text) {
     Panel panel = style;
     panel.h_align = HAlignment::ABSOLUTE;
     panel.v_align = VAlignment::ABSOLUTE;
-    const float extra = 2.0f * (style.padding + style.border_thickness);
-    panel.position[0] = static_cast<int32_t>(centre.x - (text.x + extra) * 0.5f);
-    panel.position[1] = static_cast<int32_t>(centre.y - (text.y + extra) * 0.5f);
-    text_panel(panel, direction.text);
+    panel.position[0] = static_cast<int32_t>(at.x);
+    panel.position[1] = static_cast<int32_t>(at.y);
+    text_panel(panel, text);
+}
+
+Rectangle to_rectangle(PanelLayout at) {
+    return {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
+            static_cast<float>(at.h)};
 }
 
 } // namespace
@@ -92,10 +94,9 @@ void update_help_input() {
     if (IsKeyPressed(KEY_F1) || pad_control_pressed(Control::HELP)) g->help_open = !g->help_open;
 }
 
-void draw_help() {
-    const int w = GetScreenWidth();
-    const int h = GetScreenHeight();
-    Panel style = scaled_panel_style();
+HelpLayout help_layout(int w, int h) {
+    HelpLayout layout{};
+    Panel style = panel_style_for(w, h);
     // A step's screen offset, scaled so that the labels stand clear of each other and of the
     // player: a cell's 16 x 8 world units become this many pixels each.
     float reach = style.font_size / 1.9f;
@@ -104,6 +105,7 @@ void draw_help() {
         style.font_size -= 6.0f;
         style.padding = style.border_thickness = std::round(style.font_size / 6.0f);
     }
+    layout.style = style;
     // Nearer in a narrow window, so the labels straight left and right of the player fit whole:
     // a step that way is 32 world units across.
     float widest = 0;
@@ -112,11 +114,32 @@ void draw_help() {
     const float frame = 2.0f * (style.padding + style.border_thickness);
     reach =
         std::min(reach, (static_cast<float>(w) * 0.5f - (widest + frame) * 0.5f - 4.0f) / 32.0f);
-    for (const HelpDirection& direction : DIRECTIONS)
-        draw_direction_label(direction, style, reach);
+    for (int i = 0; i < HELP_LABELS; ++i) {
+        const HelpDirection& direction = DIRECTIONS[i];
+        const Vector2 centre = label_centre(direction.step, reach, w, h);
+        const Vector2 text = MeasureTextEx(g->font, direction.text, style.font_size, 0);
+        Panel panel = style;
+        panel.h_align = HAlignment::ABSOLUTE;
+        panel.v_align = VAlignment::ABSOLUTE;
+        panel.position[0] = static_cast<int32_t>(centre.x - (text.x + frame) * 0.5f);
+        panel.position[1] = static_cast<int32_t>(centre.y - (text.y + frame) * 0.5f);
+        layout.labels[i] = to_rectangle(layout_panel(panel, text, w, h));
+    }
     // The other controls: bottom left in a wide window, bottom centre in a tall one.
     Panel list = style;
     list.h_align = w > h ? HAlignment::LEFT : HAlignment::CENTER;
     list.v_align = VAlignment::BOTTOM;
-    text_panel(list, OTHER_CONTROLS);
+    const Vector2 text = MeasureTextEx(g->font, OTHER_CONTROLS, style.font_size, 0);
+    layout.list = to_rectangle(layout_panel(list, text, w, h));
+    return layout;
+}
+
+void draw_help() {
+    const HelpLayout layout = help_layout(GetScreenWidth(), GetScreenHeight());
+    for (int i = 0; i < HELP_LABELS; ++i) {
+        const Rectangle& at = layout.labels[i];
+        draw_dots({at.x + at.width * 0.5f, at.y + at.height * 0.5f}, layout.style.font_size);
+        draw_label(layout.style, at, DIRECTIONS[i].text);
+    }
+    draw_label(layout.style, layout.list, OTHER_CONTROLS);
 }

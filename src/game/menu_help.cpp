@@ -117,9 +117,8 @@ float legend_entry_height(const LegendEntry& entry, float size) {
 
 // The largest text size, in steps of 6, at which the legend fits beside the diorama; 0 if none.
 // Below 18 it is too small to read there, and goes into the band instead.
-float legend_side_size(float side_width, float side_height) {
-    for (float size = panel_font_size(GetScreenWidth(), GetScreenHeight()); size >= 18.0f;
-         size -= 6.0f) {
+float legend_side_size(float side_width, float side_height, int screen_w, int screen_h) {
+    for (float size = panel_font_size(screen_w, screen_h); size >= 18.0f; size -= 6.0f) {
         bool fits = true;
         for (int i = 0; i < 4; i += 2) {
             const float w = std::max(legend_entry_width(LEGEND[i], size),
@@ -157,11 +156,51 @@ void draw_legend_entry(const LegendEntry& entry, float centre_x, float top, floa
     }
 }
 
+// The widest of lines [from, to) at a text size.
+float widest_line(const Line* lines, int from, int to, float size) {
+    float widest = 0;
+    for (int i = from; i < to; ++i)
+        widest = std::max(widest, line_width(lines[i], size));
+    return widest;
+}
+
+// The largest text size, in steps of 6 from 48, at which the lines fit the room: in one column,
+// or with `split` > 0 in two, lines from `split` on in the second.
+float fitting_size(const Line* lines, int count, int split, float room_w, float room_h) {
+    float size = 48.0f;
+    for (; size > MIN_SIZE; size -= 6.0f) {
+        const int rows = split > 0 ? std::max(split, count - split) : count;
+        const float width = split > 0 ? widest_line(lines, 0, split, size) +
+                                            widest_line(lines, split, count, size) + size * 2.0f
+                                      : widest_line(lines, 0, count, size);
+        if (width <= room_w && size * 1.2f * static_cast<float>(rows) <= room_h) break;
+    }
+    return size;
+}
+
+// The band's lines in order: the controls (continuing only while a run can be continued), then
+// the legend when it is not beside the diorama. `texts` holds the legend lines' words.
+int menu_lines(bool can_continue, bool legend_in_band, Line lines[MAX_MENU_LINES],
+               char texts[4][32]) {
+    int count = 0;
+    lines[count++] = START_LINE;
+    if (can_continue) lines[count++] = CONTINUE_LINE;
+    lines[count++] = WALK_LINE;
+    lines[count++] = HELP_LINE;
+    lines[count++] = QUIT_LINE;
+    if (legend_in_band) {
+        for (int i = 0; i < 4; ++i)
+            lines[count++] = legend_line(LEGEND[i], texts[i], 32);
+    }
+    return count;
+}
+
 } // namespace
 
-void draw_menu_help() {
-    const float w = static_cast<float>(GetScreenWidth());
-    const float h = static_cast<float>(GetScreenHeight());
+MenuHelpLayout menu_help_layout(int screen_w, int screen_h, bool can_continue) {
+    MenuHelpLayout layout{};
+    const float w = static_cast<float>(screen_w);
+    const float h = static_cast<float>(screen_h);
     const float zoom = h / PICTURE_HEIGHT;
     auto row_y = [&](float row) { return h * 0.5f + (row - PICTURE_HEIGHT * 0.5f) * zoom; };
 
@@ -169,34 +208,29 @@ void draw_menu_help() {
     const float shown_half = std::min(w * 0.5f, PICTURE_WIDTH * 0.5f * zoom);
     const float shown_left = w * 0.5f - shown_half;
     const float shown_right = w * 0.5f + shown_half;
+    layout.shown = {shown_left, 0, 2.0f * shown_half, h};
 
     // The legend beside the diorama, two entries a side, where both sides have room.
     const float side_w = shown_half - DIORAMA_HALF * zoom;
     const float side_top = row_y(LEGEND_TOP);
-    const float legend_size =
-        side_w > 0 ? legend_side_size(side_w, row_y(LEGEND_BOTTOM) - side_top) : 0.0f;
-    if (legend_size > 0) {
-        for (int i = 0; i < 4; i += 2) {
-            const float x = i == 0 ? shown_left + side_w * 0.5f : shown_right - side_w * 0.5f;
-            draw_legend_entry(LEGEND[i], x, side_top, legend_size);
-            draw_legend_entry(LEGEND[i + 1], x,
-                              side_top + legend_entry_height(LEGEND[i], legend_size), legend_size);
+    layout.legend_size =
+        side_w > 0 ? legend_side_size(side_w, row_y(LEGEND_BOTTOM) - side_top, screen_w, screen_h)
+                   : 0.0f;
+    if (layout.legend_size > 0) {
+        const float size = layout.legend_size;
+        for (int i = 0; i < 4; ++i) {
+            const float x = i < 2 ? shown_left + side_w * 0.5f : shown_right - side_w * 0.5f;
+            const float top =
+                side_top + (i % 2 == 1 ? legend_entry_height(LEGEND[i - 1], size) : 0);
+            const float entry_w = legend_entry_width(LEGEND[i], size);
+            layout.legend[i] = {x - entry_w * 0.5f, top, entry_w,
+                                legend_entry_height(LEGEND[i], size)};
         }
     }
 
-    Line lines[9];
-    char legend_text[4][32];
-    int count = 0;
-    const bool can_continue = g->run_kept || g->autosave.file_holds_run;
-    lines[count++] = START_LINE;
-    if (can_continue) lines[count++] = CONTINUE_LINE;
-    lines[count++] = WALK_LINE;
-    lines[count++] = HELP_LINE;
-    lines[count++] = QUIT_LINE;
-    if (legend_size == 0) {
-        for (int i = 0; i < 4; ++i)
-            lines[count++] = legend_line(LEGEND[i], legend_text[i], 32);
-    }
+    Line lines[MAX_MENU_LINES];
+    char texts[4][32];
+    layout.line_count = menu_lines(can_continue, layout.legend_size == 0, lines, texts);
 
     // The band, less the continue panel in its corner: beside it in a wide window, above it in
     // a tall one.
@@ -206,7 +240,7 @@ void draw_menu_help() {
     const float top = row_y(BAND_TOP) + margin;
     float bottom = h - margin;
     if (can_continue) {
-        const Panel panel = scaled_panel_style();
+        const Panel panel = panel_style_for(screen_w, screen_h);
         const Vector2 text =
             MeasureTextEx(g->font, "C  CONTINUE\n000 EGGS LEFT", panel.font_size, 0);
         const float frame = 2.0f * (panel.padding + panel.border_thickness);
@@ -217,17 +251,59 @@ void draw_menu_help() {
             bottom -= text.y + frame;
         }
     }
-    float size = 48.0f;
-    float widest = 0;
-    for (; size > MIN_SIZE; size -= 6.0f) {
-        widest = 0;
-        for (int i = 0; i < count; ++i)
-            widest = std::max(widest, line_width(lines[i], size));
-        if (widest <= right - left && size * 1.2f * static_cast<float>(count) <= bottom - top)
-            break;
-    }
+    // One column, or where that leaves the text too small, the legend in a second column
+    // beside the controls.
+    const int legend_lines = layout.legend_size == 0 ? 4 : 0;
+    const int controls = layout.line_count - legend_lines;
+    const float room_w = right - left;
+    const float room_h = bottom - top;
+    const float one = fitting_size(lines, layout.line_count, 0, room_w, room_h);
+    const float two =
+        legend_lines > 0 ? fitting_size(lines, layout.line_count, controls, room_w, room_h) : 0;
+    const bool split = two > one && one < 18.0f;
+    layout.line_size = split ? two : one;
+    const float size = layout.line_size;
     const float step = size * 1.2f;
-    float y = top + (bottom - top - step * static_cast<float>(count)) * 0.5f;
-    for (int i = 0; i < count; ++i, y += step)
-        draw_line(lines[i], (left + right) * 0.5f, y, size);
+    if (!split) {
+        float y = top + (room_h - step * static_cast<float>(layout.line_count)) * 0.5f;
+        for (int i = 0; i < layout.line_count; ++i, y += step) {
+            const float line_w = line_width(lines[i], size);
+            layout.lines[i] = {(left + right - line_w) * 0.5f, y, line_w, size};
+        }
+        return layout;
+    }
+    const float first_w = widest_line(lines, 0, controls, size);
+    const float second_w = widest_line(lines, controls, layout.line_count, size);
+    const float gap = (room_w - first_w - second_w) / 3.0f;
+    for (int i = 0; i < layout.line_count; ++i) {
+        const bool second = i >= controls;
+        const int row = second ? i - controls : i;
+        const int rows = second ? legend_lines : controls;
+        const float column_x = second ? left + 2.0f * gap + first_w : left + gap;
+        const float column_w = second ? second_w : first_w;
+        const float line_w = line_width(lines[i], size);
+        const float y = top + (room_h - step * static_cast<float>(rows)) * 0.5f +
+                        step * static_cast<float>(row);
+        layout.lines[i] = {column_x + (column_w - line_w) * 0.5f, y, line_w, size};
+    }
+    return layout;
+}
+
+void draw_menu_help() {
+    const bool can_continue = g->run_kept || g->autosave.file_holds_run;
+    const MenuHelpLayout layout =
+        menu_help_layout(GetScreenWidth(), GetScreenHeight(), can_continue);
+    if (layout.legend_size > 0) {
+        for (int i = 0; i < 4; ++i) {
+            const Rectangle& at = layout.legend[i];
+            draw_legend_entry(LEGEND[i], at.x + at.width * 0.5f, at.y, layout.legend_size);
+        }
+    }
+    Line lines[MAX_MENU_LINES];
+    char texts[4][32];
+    menu_lines(can_continue, layout.legend_size == 0, lines, texts);
+    for (int i = 0; i < layout.line_count; ++i) {
+        const Rectangle& at = layout.lines[i];
+        draw_line(lines[i], at.x + at.width * 0.5f, at.y, layout.line_size);
+    }
 }

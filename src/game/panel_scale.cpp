@@ -17,8 +17,12 @@ float panel_font_size(int screen_w, int screen_h) {
 }
 
 Panel scaled_panel_style() {
+    return panel_style_for(GetScreenWidth(), GetScreenHeight());
+}
+
+Panel panel_style_for(int screen_w, int screen_h) {
     Panel panel = counters_panel_style();
-    const float size = panel_font_size(GetScreenWidth(), GetScreenHeight());
+    const float size = panel_font_size(screen_w, screen_h);
     panel.font_size = size;
     panel.padding = std::max(2.0f, std::round(size / 6.0f));
     panel.border_thickness = panel.padding;

@@ -13,3 +13,6 @@ float panel_font_size(int screen_w, int screen_h);
 // The counters' style with the text size, padding and outline grown or shrunk to the window's
 // text size (the same proportions: the outline and the padding each a sixth of the text size).
 Panel scaled_panel_style();
+
+// The same for a window of the size given.
+Panel panel_style_for(int screen_w, int screen_h);
