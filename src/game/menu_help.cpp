@@ -62,6 +62,19 @@ constexpr Line HELP_LINE{
     {{"F1", true}, {" or ", false}, {"PAD LT", true}, {" while playing: every control", false}}, 4};
 constexpr Line QUIT_LINE{{{"ESCAPE", true}, {" or ", false}, {"PAD B", true}, {" quit", false}}, 4};
 
+// The end screen's two lines, over its picture's band.
+constexpr Line END_KEYS_LINE{{{"ENTER", true},
+                              {", ", false},
+                              {"ESCAPE", true},
+                              {", ", false},
+                              {"CLICK", true},
+                              {", ", false},
+                              {"PAD A", true},
+                              {" or B", false}},
+                             8};
+constexpr Line END_WORDS_LINE{{{"to return to the menu", false}}, 1};
+constexpr float END_BAND_TOP = 152.0f; // the end picture's row where its dark band begins
+
 struct LegendEntry {
     Vector2 sprite;
     const char* name;
@@ -302,6 +315,38 @@ void draw_menu_help() {
     Line lines[MAX_MENU_LINES];
     char texts[4][32];
     menu_lines(can_continue, layout.legend_size == 0, lines, texts);
+    for (int i = 0; i < layout.line_count; ++i) {
+        const Rectangle& at = layout.lines[i];
+        draw_line(lines[i], at.x + at.width * 0.5f, at.y, layout.line_size);
+    }
+}
+
+MenuHelpLayout end_help_layout(int screen_w, int screen_h) {
+    MenuHelpLayout layout{};
+    const float w = static_cast<float>(screen_w);
+    const float h = static_cast<float>(screen_h);
+    const float zoom = h / PICTURE_HEIGHT;
+    const float shown_half = std::min(w * 0.5f, PICTURE_WIDTH * 0.5f * zoom);
+    layout.shown = {w * 0.5f - shown_half, 0, 2.0f * shown_half, h};
+    const Line lines[2] = {END_KEYS_LINE, END_WORDS_LINE};
+    layout.line_count = 2;
+    const float margin = std::max(2.0f, h / 180.0f);
+    const float top = h * 0.5f + (END_BAND_TOP - PICTURE_HEIGHT * 0.5f) * zoom + margin;
+    const float room_w = 2.0f * shown_half - 2.0f * margin;
+    const float room_h = h - margin - top;
+    layout.line_size = fitting_size(lines, 2, 0, room_w, room_h);
+    const float step = layout.line_size * 1.2f;
+    float y = top + (room_h - 2.0f * step) * 0.5f;
+    for (int i = 0; i < 2; ++i, y += step) {
+        const float line_w = line_width(lines[i], layout.line_size);
+        layout.lines[i] = {(w - line_w) * 0.5f, y, line_w, layout.line_size};
+    }
+    return layout;
+}
+
+void draw_end_help() {
+    const MenuHelpLayout layout = end_help_layout(GetScreenWidth(), GetScreenHeight());
+    const Line lines[2] = {END_KEYS_LINE, END_WORDS_LINE};
     for (int i = 0; i < layout.line_count; ++i) {
         const Rectangle& at = layout.lines[i];
         draw_line(lines[i], at.x + at.width * 0.5f, at.y, layout.line_size);

@@ -22,3 +22,10 @@ MenuHelpLayout menu_help_layout(int w, int h, bool can_continue);
 // at the bottom, and the four eggs' legend beside the diorama where the window leaves room for
 // it (else in the band too). Continuing is named only while a run can be continued.
 void draw_menu_help();
+
+// The end screen's keys over the dark band at the bottom of its picture, sized for the window;
+// under the screen camera, after the picture.
+void draw_end_help();
+
+// Where those land (the lines only; no legend).
+MenuHelpLayout end_help_layout(int w, int h);

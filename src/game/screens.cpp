@@ -216,6 +216,7 @@ void update_end_screen() {
     BeginDrawing();
     draw_background(g->end_screen_bg);
     BeginMode2D(screen_camera());
+    draw_end_help();
     draw_end_counters();
     EndMode2D();
     EndDrawing();

@@ -92,6 +92,25 @@ TEST_F(ScreenShapes, MenuWordsFitWholeAndApart) {
     }
 }
 
+TEST_F(ScreenShapes, EndScreenWordsFitWholeBelowTheCounters) {
+    for (const Shape& shape : SHAPES) {
+        SCOPED_TRACE(testing::Message() << shape.w << " x " << shape.h);
+        const MenuHelpLayout layout = end_help_layout(shape.w, shape.h);
+        const Rectangle window{0, 0, static_cast<float>(shape.w), static_cast<float>(shape.h)};
+        const float half = std::min(window.width * 0.5f, 160.0f * window.height / 180.0f);
+        const Rectangle picture{window.width * 0.5f - half, 0, 2 * half, window.height};
+        ASSERT_EQ(layout.line_count, 2);
+        EXPECT_GE(layout.line_size, 12.0f);
+        EXPECT_FALSE(overlap(layout.lines[0], layout.lines[1]));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(inside(layout.lines[i], picture))
+                << testing::PrintToString(layout.lines[i]);
+            // The counters panel: top centre, 24-pixel text, two lines; well above the band.
+            EXPECT_GT(layout.lines[i].y, 80.0f);
+        }
+    }
+}
+
 TEST_F(ScreenShapes, HelpPanelsFitWholeAndApart) {
     for (const Shape& shape : SHAPES) {
         SCOPED_TRACE(testing::Message() << shape.w << " x " << shape.h);

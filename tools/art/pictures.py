@@ -45,22 +45,8 @@ def centred_text(c, text, y, colour, scale=1, **style):
     return x
 
 
-def rich_line(c, parts, y, centre=True, x=None):
-    """One line made of (text, colour) parts, centred unless x is given."""
-    total = text_width("".join(t for t, _ in parts))
-    x = (WIDTH - total) // 2 if centre else x
-    for text, colour in parts:
-        draw_text(c, text, x, y, colour, shadow=PAL["night"])
-        x += text_width(text) + 1
-
-
 def diorama(sheet, rows, facing):
     return scene.render(sheet, rows, facing, width=200, height=150, origin=(100, 24))
-
-
-def egg_shade(row):
-    """Title colour by row: white at the top, warming to the egg's cream below."""
-    return PAL["white"] if row < 13 else PAL["sand"] if row < 23 else PAL["sand_dark"]
 
 
 def main_menu(sheet):
@@ -78,7 +64,7 @@ def main_menu(sheet):
     over(c, diorama(sheet, rows, "RIGHT"), 60, 43)
 
     x = (WIDTH - text_width("Vorrel", 3, bold=True)) // 2
-    draw_text(c, "Vorrel", x, 10, egg_shade_small, scale=3, outline_color=PAL["night"], bold=True)
+    draw_text(c, "Vorrel", x, 10, egg_shade, scale=3, outline_color=PAL["night"], bold=True)
     centred_text(c, "Break every egg!", 40, PAL["yellow"], shadow=PAL["night"])
 
     c[124:180, :] = PAL["night"]
@@ -86,7 +72,7 @@ def main_menu(sheet):
     return c
 
 
-def egg_shade_small(row):
+def egg_shade(row):
     """The title's colours for its smaller size: white at the top, then the egg's cream."""
     return PAL["white"] if row < 10 else PAL["sand"] if row < 17 else PAL["sand_dark"]
 
@@ -117,14 +103,13 @@ def end_screen(sheet):
     ]
     over(c, diorama(sheet, rows, "DOWN"), 60, 62)
 
-    x = (WIDTH - text_width("WELL DONE!", 3, bold=True)) // 2
-    draw_text(c, "WELL DONE!", x, 40, egg_shade, scale=3, outline_color=PAL["night"], bold=True)
-    centred_text(c, "Every egg is broken.", 66, PAL["white"], shadow=PAL["night"])
+    # NOTE: as on the menu, the words stay inside the middle 100 columns that a 9:16 window
+    # shows; the game writes the keys over the dark band at the bottom (src/game/menu_help.cpp).
+    x = (WIDTH - text_width("Well done!", 2, bold=True)) // 2
+    draw_text(c, "Well done!", x, 42, egg_shade, scale=2, outline_color=PAL["night"],
+              bold=True)
+    centred_text(c, "Every egg broken.", 66, PAL["white"], shadow=PAL["night"])
 
     c[152:180, :] = PAL["night"]
     c[152, :] = PAL["indigo"]
-    key, word = PAL["yellow"], PAL["white"]
-    rich_line(c, [("ENTER", key), (", ", word), ("ESCAPE ", key), ("or ", word),
-                  ("CLICK", key)], 158)
-    rich_line(c, [("to return to the menu", word)], 169)
     return c
