@@ -40,7 +40,12 @@
     X(world_drawn)                                                                                 \
     X(world_drawn_count)                                                                           \
     X(world_drawn_offset)                                                                          \
-    X(world_drawn_sheet)
+    X(world_drawn_sheet)                                                                           \
+    X(pad_in_use)                                                                                  \
+    X(stick_sector)                                                                                \
+    X(closing_inputs)                                                                              \
+    X(closing_count)                                                                               \
+    X(help_open)
 
 LAYOUT_EVERY_FIELD_LISTED(GameMemory, GAME_MEMORY_FIELDS)
 
