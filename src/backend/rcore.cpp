@@ -670,3 +670,27 @@ void BackendInjectMouseMove(float x, float y) {
 void BackendInjectCloseRequest(void) {
     if (CORE.window.ready) platform_inject_close_request();
 }
+
+//----------------------------------------------------------------------------------------------
+// Definitions: fullscreen (raylib API)
+//----------------------------------------------------------------------------------------------
+
+// Switches between fullscreen and a window, as raylib does; FLAG_FULLSCREEN_MODE tells which.
+void ToggleFullscreen(void) {
+    if (!CORE.window.ready) return;
+    bool fullscreen = (CORE.window.flags & FLAG_FULLSCREEN_MODE) == 0;
+    if (!platform_set_fullscreen(fullscreen)) {
+        TraceLog(LOG_WARNING, "SYSTEM: Failed to switch fullscreen: %s", platform_error());
+        return;
+    }
+    if (fullscreen) {
+        CORE.window.flags |= FLAG_FULLSCREEN_MODE;
+    } else {
+        CORE.window.flags &= ~static_cast<unsigned int>(FLAG_FULLSCREEN_MODE);
+    }
+}
+
+// True while the window is fullscreen.
+bool IsWindowFullscreen(void) {
+    return CORE.window.ready && (CORE.window.flags & FLAG_FULLSCREEN_MODE) != 0;
+}

@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "run_history.h"
 #include "screens.h"
+#include "settings.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void game_update() {
     autosave_check_at_start();
     update_screen();
     if (IsKeyPressed(KEY_F5)) SetWindowSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    settings_frame_keys();
     autosave_frame_end();
     scratch_release();
 }
@@ -44,8 +46,10 @@ bool game_should_run() {
 }
 
 void game_shutdown() {
+    settings_at_shutdown();
     autosave_shutdown();
     game_memory_release();
+    settings_carry_drop();
 }
 
 void game_shutdown_window() {

@@ -92,7 +92,34 @@ EntityIndex index_entities() {
     return index;
 }
 
+// The high-contrast map (a setting): a few strongly different colours, bright things on dark
+// ground, so what matters reads at a glance whatever one's sight.
+Color high_contrast_color(EntityIndex index, IVec2 cell) {
+    if (cell == g->player.pos) return Color{255, 40, 40, 255};
+    switch (index[cell.y * GRID_SIZE + cell.x]) {
+    case EntityKind::EGG:
+        return Color{255, 255, 255, 255};
+    case EntityKind::PUSH_EGG:
+        return Color{0, 230, 255, 255};
+    case EntityKind::HARD_EGG:
+        return Color{255, 230, 0, 255};
+    case EntityKind::BALL:
+        return Color{255, 0, 255, 255};
+    case EntityKind::NONE:
+    case EntityKind::PLAYER:
+        break;
+    }
+    const Tile tile = tile_at(cell);
+    if (tile.height == TileHeight::WALL) return Color{0, 0, 0, 255};
+    if (tile.kind == TileKind::NONE) return Color{0, 0, 120, 255};
+    if (tile.kind == TileKind::EGG_1 || tile.kind == TileKind::EGG_2 ||
+        tile.kind == TileKind::EGG_3 || tile.kind == TileKind::BALL)
+        return Color{80, 0, 150, 255};
+    return Color{70, 70, 70, 255};
+}
+
 Color cell_color(EntityIndex index, IVec2 cell) {
+    if (g->settings.high_contrast_map) return high_contrast_color(index, cell);
     if (cell == g->player.pos) return MAP_PLAYER;
     const EntityKind kind = index[cell.y * GRID_SIZE + cell.x];
     if (kind != EntityKind::NONE) return entity_color(kind);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "autosave.h"
+#include "feel.h"
 #include "lost_run.h"
 #include "player_input.h"
 #include "run_history.h"
@@ -33,6 +34,7 @@ constexpr MovementKeys MOVEMENT_KEYS[4] = {
 // step changed for undo.
 void take_step(IVec2 step, Direction facing_before) {
     history_take_step(step, facing_before);
+    feel_after_step();
     lost_run_update();
     autosave_note_change();
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "autosave.h"
+#include "feel.h"
 #include "game_state.h"
 #include "lost_run.h"
 #include "run_history.h"
@@ -55,6 +56,7 @@ void update_undo_keys() {
     g->history_key_timer = 0.0f;
     const bool changed = key == HistoryKey::UNDO ? history_undo() : history_redo();
     if (changed) {
+        feel_after_history(key == HistoryKey::UNDO);
         lost_run_update();
         autosave_note_change();
     }
