@@ -675,10 +675,19 @@ void BackendInjectCloseRequest(void) {
 // Definitions: fullscreen (raylib API)
 //----------------------------------------------------------------------------------------------
 
+// The window's size before it went fullscreen, given back when it leaves.
+static int windowed_width = 0;
+static int windowed_height = 0;
+
 // Switches between fullscreen and a window, as raylib does; FLAG_FULLSCREEN_MODE tells which.
+// Back in a window, it has the size it had before.
 void ToggleFullscreen(void) {
     if (!CORE.window.ready) return;
     bool fullscreen = (CORE.window.flags & FLAG_FULLSCREEN_MODE) == 0;
+    if (fullscreen) {
+        windowed_width = CORE.window.width;
+        windowed_height = CORE.window.height;
+    }
     if (!platform_set_fullscreen(fullscreen)) {
         TraceLog(LOG_WARNING, "SYSTEM: Failed to switch fullscreen: %s", platform_error());
         return;
@@ -687,6 +696,8 @@ void ToggleFullscreen(void) {
         CORE.window.flags |= FLAG_FULLSCREEN_MODE;
     } else {
         CORE.window.flags &= ~static_cast<unsigned int>(FLAG_FULLSCREEN_MODE);
+        if (windowed_width > 0 && windowed_height > 0)
+            platform_set_window_size(windowed_width, windowed_height);
     }
 }
 
