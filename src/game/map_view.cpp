@@ -92,17 +92,18 @@ EntityIndex index_entities() {
     return index;
 }
 
-// The high-contrast map (a setting): a few strongly different colours, bright things on dark
-// ground, so what matters reads at a glance whatever one's sight.
+// The high-contrast map (a setting): bright things on dark floor, every one at least three
+// times as bright as the floor (in relative luminance, with the usual 0.05 for flare), walls
+// light and holes blue, so what matters reads at a glance whatever one's sight.
 Color high_contrast_color(EntityIndex index, IVec2 cell) {
-    if (cell == g->player.pos) return Color{255, 40, 40, 255};
+    if (cell == g->player.pos) return Color{255, 0, 0, 255};
     switch (index[cell.y * GRID_SIZE + cell.x]) {
     case EntityKind::EGG:
         return Color{255, 255, 255, 255};
     case EntityKind::PUSH_EGG:
-        return Color{0, 230, 255, 255};
+        return Color{0, 255, 255, 255};
     case EntityKind::HARD_EGG:
-        return Color{255, 230, 0, 255};
+        return Color{255, 220, 0, 255};
     case EntityKind::BALL:
         return Color{255, 0, 255, 255};
     case EntityKind::NONE:
@@ -110,12 +111,12 @@ Color high_contrast_color(EntityIndex index, IVec2 cell) {
         break;
     }
     const Tile tile = tile_at(cell);
-    if (tile.height == TileHeight::WALL) return Color{0, 0, 0, 255};
-    if (tile.kind == TileKind::NONE) return Color{0, 0, 120, 255};
+    if (tile.height == TileHeight::WALL) return Color{160, 160, 160, 255};
+    if (tile.kind == TileKind::NONE) return Color{0, 80, 255, 255};
     if (tile.kind == TileKind::EGG_1 || tile.kind == TileKind::EGG_2 ||
         tile.kind == TileKind::EGG_3 || tile.kind == TileKind::BALL)
-        return Color{80, 0, 150, 255};
-    return Color{70, 70, 70, 255};
+        return Color{0, 40, 130, 255};
+    return Color{50, 50, 50, 255};
 }
 
 Color cell_color(EntityIndex index, IVec2 cell) {
