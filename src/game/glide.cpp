@@ -155,16 +155,76 @@ Vector2 glide_entity_offset(size_t index) {
     return {0, 0};
 }
 
-EntityKind glide_drop_at(IVec2 cell, Vector2* offset) {
-    if (!glide_running() || g->glide.dropped == EntityKind::NONE) return EntityKind::NONE;
+namespace {
+
+// Whether a sprite on its way from `from` to `to` is drawn in the turn of `from`: when `from`
+// comes later in the drawing order (rows, then columns) and is drawn at all.
+bool drawn_at_origin(IVec2 from, IVec2 to) {
+    const bool later = from.y > to.y || (from.y == to.y && from.x > to.x);
+    if (!later || from.x < 0 || from.y < 0 || from.x >= GRID_SIZE || from.y >= GRID_SIZE)
+        return false;
+    const int dx = from.x - g->player.pos.x;
+    const int dy = from.y - g->player.pos.y;
+    return dx * dx + dy * dy < VIEW_RADIUS * VIEW_RADIUS && tile_at(from).kind != TileKind::NONE;
+}
+
+bool player_moving() {
     const Glide& glide = g->glide;
-    if (!(glide.drop_hole == cell)) return EntityKind::NONE;
-    // The first half it rolls to the hole's edge, the second it sinks in.
+    return glide.bump.x == 0 && glide.bump.y == 0 && !(glide.player_from == g->player.pos);
+}
+
+// Where the falling egg or ball is, as an offset from the hole's point; the first half it rolls
+// to the hole, the second it sinks in.
+Vector2 drop_offset() {
+    const Glide& glide = g->glide;
     const float s = glide_progress();
-    if (s < 0.5f) {
-        *offset = rounded(scaled(between(glide.drop_from, cell), 1.0f - 2.0f * s));
-    } else {
-        *offset = rounded({0.0f, SINK_UNITS * (2.0f * s - 1.0f)});
+    if (s < 0.5f)
+        return rounded(scaled(between(glide.drop_from, glide.drop_hole), 1.0f - 2.0f * s));
+    return rounded({0.0f, SINK_UNITS * (2.0f * s - 1.0f)});
+}
+
+Vector2 plus(Vector2 a, Vector2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+
+} // namespace
+
+int glide_sprites_drawn_at(IVec2 cell, GlideSprite out[MAX_GLIDE_SPRITES_AT_CELL]) {
+    if (!glide_running()) return 0;
+    const Glide& glide = g->glide;
+    int count = 0;
+    for (int i = 0; i < glide.moved_count && count < MAX_GLIDE_SPRITES_AT_CELL; ++i) {
+        const GlideMoved& m = glide.moved[i];
+        const Entity& entity = g->entities[m.index];
+        if (!(m.from == cell) || !drawn_at_origin(m.from, entity.pos)) continue;
+        out[count++] = {false, entity.kind,
+                        plus(project_cell(entity.pos), glide_entity_offset(m.index))};
     }
-    return glide.dropped;
+    if (glide.dropped != EntityKind::NONE && count < MAX_GLIDE_SPRITES_AT_CELL) {
+        const bool at_origin =
+            glide_progress() < 0.5f && drawn_at_origin(glide.drop_from, glide.drop_hole);
+        if ((at_origin ? glide.drop_from : glide.drop_hole) == cell)
+            out[count++] = {false, glide.dropped,
+                            plus(project_cell(glide.drop_hole), drop_offset())};
+    }
+    if (player_moving() && glide.player_from == cell && count < MAX_GLIDE_SPRITES_AT_CELL &&
+        drawn_at_origin(glide.player_from, g->player.pos))
+        out[count++] = {true, EntityKind::PLAYER,
+                        plus(project_cell(g->player.pos), glide_player_offset())};
+    return count;
+}
+
+bool glide_entity_drawn_elsewhere(size_t index) {
+    if (!glide_running()) return false;
+    const Glide& glide = g->glide;
+    for (int i = 0; i < glide.moved_count; ++i) {
+        if (glide.moved[i].index == index)
+            return drawn_at_origin(glide.moved[i].from, g->entities[index].pos);
+    }
+    return false;
+}
+
+bool glide_player_drawn_elsewhere() {
+    return glide_running() && player_moving() &&
+           drawn_at_origin(g->glide.player_from, g->player.pos);
 }

@@ -28,9 +28,22 @@ Vector2 glide_player_offset();             // the player's sprite, the nudge of 
 Vector2 glide_camera_offset();             // the camera's target
 Vector2 glide_entity_offset(size_t index); // an entity of g->entities
 
-// The egg or ball falling into `cell`, if one is, with its offset from the cell's point; NONE
-// otherwise.
-EntityKind glide_drop_at(IVec2 cell, Vector2* offset);
+// A sprite of the glide drawn in another cell's turn than its own: something moving up the
+// screen is drawn in the turn of the cell it comes from, so that cell's ground, drawn later,
+// does not cut it off; and an egg or ball falling into a hole, which no longer stands anywhere.
+struct GlideSprite {
+    bool player;     // the player's sprite for g->facing, else the entity's
+    EntityKind kind; // the entity's kind
+    Vector2 at;      // world point the sprite is centred on
+};
+constexpr int MAX_GLIDE_SPRITES_AT_CELL = 3; // an entity, the player and a falling egg
+
+// The glide's sprites drawn in the turn of `cell`, after its ground and feature; their count.
+int glide_sprites_drawn_at(IVec2 cell, GlideSprite out[MAX_GLIDE_SPRITES_AT_CELL]);
+
+// Whether the entity, or the player, is drawn in another cell's turn than its own just now.
+bool glide_entity_drawn_elsewhere(size_t index);
+bool glide_player_drawn_elsewhere();
 
 // What a done history entry changed, as the glide and the action sounds see it.
 struct StepSummary {

@@ -152,14 +152,20 @@ void add_cell(SpriteList& list, const NearEntities& near, IVec2 cell) {
     if (tile.height == TileHeight::GROUND)
         add_sprite(list, tile_sprite(tile.kind), at, GROUND_OFFSET);
     add_sprite(list, feature_sprite(tile.feature), at, SPRITE_OFFSET);
-    Vector2 falling{0, 0};
-    const EntityKind fallen = glide_drop_at(cell, &falling);
-    if (fallen != EntityKind::NONE) add_moving_sprite(list, entity_sprite(fallen), at, falling);
+    // With smooth motion: what glides through this cell's turn of the drawing order.
+    GlideSprite gliding[MAX_GLIDE_SPRITES_AT_CELL];
+    const int glides = glide_sprites_drawn_at(cell, gliding);
+    for (int i = 0; i < glides; ++i) {
+        const Vector2 source =
+            gliding[i].player ? player_sprite(g->facing) : entity_sprite(gliding[i].kind);
+        add_sprite(list, source, gliding[i].at, SPRITE_OFFSET);
+    }
     if (const Entity* entity = entity_at(near, cell)) {
         const auto index = static_cast<size_t>(entity - g->entities.data());
-        add_moving_sprite(list, entity_sprite(entity->kind), at, glide_entity_offset(index));
+        if (!glide_entity_drawn_elsewhere(index))
+            add_moving_sprite(list, entity_sprite(entity->kind), at, glide_entity_offset(index));
     }
-    if (cell == g->player.pos)
+    if (cell == g->player.pos && !glide_player_drawn_elsewhere())
         add_moving_sprite(list, player_sprite(g->facing), at, glide_player_offset());
     if (tile.height == TileHeight::WALL) {
         add_sprite(list, tile_sprite(tile.kind), at, SPRITE_OFFSET);

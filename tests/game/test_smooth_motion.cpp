@@ -159,6 +159,57 @@ TEST(SmoothMotion, SpritesGlideInWholeUnitsFromTheOldCellToTheNew) {
     host_close();
 }
 
+// Something gliding up the screen is drawn after the ground of the cell it comes from, which the
+// world draws after the cell it goes to: else that ground would cut its lower half off.
+TEST(SmoothMotion, MovingUpTheScreenIsDrawnOverTheCellItLeaves) {
+    host_open(host_default_dir());
+    host_tap(KEY_ENTER);
+    g->settings.smooth_motion = true;
+    const IVec2 p = g->player.pos;
+    for (int dy = -3; dy <= 0; ++dy)
+        tile_at({p.x, p.y + dy}) = Tile{TileKind::ROCK, TileHeight::GROUND, TileFeature::NONE};
+    for (Entity& e : g->entities) {
+        if (e.pos.x == p.x && e.pos.y >= p.y - 3 && e.pos.y < p.y) e = {EntityKind::NONE, {-1, -1}};
+    }
+    g->entities.push_back({EntityKind::PUSH_EGG, {p.x, p.y - 1}});
+    host_key_down(KEY_UP);
+    host_frame();
+    host_key_up(KEY_UP);
+    host_frame();
+    ASSERT_TRUE(glide_running());
+    WorldSprite sprites[MAX_WORLD_SPRITES];
+    const int count = world_sprites(sprites);
+    // The ground sprites of the player's old cell and of the egg's old cell (the player's new).
+    auto ground_of = [&](IVec2 cell) {
+        const Vector2 at = project_cell(cell);
+        for (int i = 0; i < count; ++i) {
+            if (sprites[i].at.x == at.x - 16 && sprites[i].at.y == at.y - 8) return i;
+        }
+        return -1;
+    };
+    // A moving sprite: one not on its cell's point.
+    auto drawn_between = [&](IVec2 cell) {
+        const Vector2 at = project_cell(cell);
+        for (int i = 0; i < count; ++i) {
+            const Vector2 c{sprites[i].at.x + 16, sprites[i].at.y + 16};
+            if (c.x != at.x && c.y > at.y && c.y < at.y + 8 && c.x < at.x + 16 && c.x > at.x - 16)
+                return i;
+        }
+        return -1;
+    };
+    const int player_ground = ground_of(p);
+    const int egg_ground = ground_of({p.x, p.y - 1});
+    const int player = drawn_between(g->player.pos);
+    const int egg = drawn_between({p.x, p.y - 2});
+    ASSERT_GE(player_ground, 0);
+    ASSERT_GE(egg_ground, 0);
+    ASSERT_GE(player, 0);
+    ASSERT_GE(egg, 0);
+    EXPECT_GT(player, player_ground);
+    EXPECT_GT(egg, egg_ground);
+    host_close();
+}
+
 // Undo, a second step or the setting turned off end a glide at once.
 TEST(SmoothMotion, AGlideBelongsToItsStepOnly) {
     host_open(host_default_dir());
