@@ -29,6 +29,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "backend_extensions.h"
 #include "backend_testing.h"
 #include "platforms/platform.h"
 #include "rcore_internal.h"
@@ -53,6 +54,7 @@ static void bench_log(const char* what, unsigned int frame);
 static void handle_capture_keys(void);
 static void capture_gif_frame(void);
 static void draw_recording_mark(void);
+static bool recording_mark_steady(void);
 
 //----------------------------------------------------------------------------------------------
 // Definitions: window
@@ -618,7 +620,7 @@ static void capture_gif_frame(void) {
 // off. It is drawn after the frame went to the recording, so the file never shows it.
 static void draw_recording_mark(void) {
     unsigned int frame = CORE.capture.gif_frames++;
-    if ((frame / 15) % 2 == 0) return;
+    if (!recording_mark_steady() && (frame / 15) % 2 == 0) return;
     int h = CORE.window.height;
     const int radius = 10;
     for (int dy = -radius; dy <= radius; dy++) {
@@ -704,4 +706,18 @@ void ToggleFullscreen(void) {
 // True while the window is fullscreen.
 bool IsWindowFullscreen(void) {
     return CORE.window.ready && (CORE.window.flags & FLAG_FULLSCREEN_MODE) != 0;
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: extensions (backend_extensions.h)
+//----------------------------------------------------------------------------------------------
+
+static bool steady_recording_mark = false;
+
+static bool recording_mark_steady(void) {
+    return steady_recording_mark;
+}
+
+void BackendSetSteadyRecordingMark(bool steady) {
+    steady_recording_mark = steady;
 }

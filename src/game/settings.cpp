@@ -16,6 +16,10 @@
 #include "context.h"
 #include "game_state.h"
 
+// Our backend can show the recording mark steadily; raylib itself cannot, so the game asks only
+// when the function is there (a weak symbol: null against a real raylib).
+extern "C" void BackendSetSteadyRecordingMark(bool steady) __attribute__((weak));
+
 namespace {
 
 constexpr size_t MAX_LINE = 200; // longer lines are no settings line of ours
@@ -260,6 +264,11 @@ void settings_apply_volumes() {
     action_sounds_set_volume(static_cast<float>(g->settings.effects_volume) / 100.0f);
 }
 
+void settings_apply_recording_mark() {
+    if (BackendSetSteadyRecordingMark != nullptr)
+        BackendSetSteadyRecordingMark(g->settings.steady_mark);
+}
+
 void settings_apply_window() {
     const Settings& s = g->settings;
     if (s.keep_window_size && s.window_width > 0 && s.window_height > 0)
@@ -299,6 +308,7 @@ void settings_for_new_record() {
     if (!settings_carry_in()) {
         settings_load();
         settings_apply_window();
+        settings_apply_recording_mark();
     }
     settings_apply_volumes();
 }

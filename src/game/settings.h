@@ -55,6 +55,9 @@ void settings_save();
 // Puts the volumes in force on the audio device and the record's sounds.
 void settings_apply_volumes();
 
+// Shows the recording mark steadily or blinking, as the setting says, where the backend can.
+void settings_apply_recording_mark();
+
 // Puts the window settings in force at start: the kept size, then fullscreen.
 void settings_apply_window();
 

@@ -60,6 +60,7 @@ void change(SettingsRow row, int direction) {
         break;
     case SettingsRow::STEADY_MARK:
         s.steady_mark = !s.steady_mark;
+        settings_apply_recording_mark();
         break;
     case SettingsRow::HIGH_CONTRAST_MAP:
         s.high_contrast_map = !s.high_contrast_map;
