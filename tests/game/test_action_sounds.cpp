@@ -188,6 +188,9 @@ class ActionSounds : public ::testing::Test {
   protected:
     void SetUp() override {
         host_open(host_default_dir());
+        // NOTE: SDL's dummy audio device plays in real time, so on a busy machine a short sound
+        // could end before it is looked at; with no device nothing plays on by itself.
+        CloseAudioDevice();
         host_tap(KEY_ENTER);
         ASSERT_EQ(g->screen, Screen::PLAYING);
     }

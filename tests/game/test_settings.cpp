@@ -321,3 +321,23 @@ TEST(SettingsAtStart, TheFileIsInForceAndF5StillRestoresTheSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SettingsAtStart, FullscreenSurvivesARestart) {
+    MemoryFiles files;
+    files.files[SETTINGS_FILE_NAME] = "fullscreen = on\n";
+    UseMemoryFiles use(files);
+    host_open(host_default_dir());
+    EXPECT_TRUE(g->settings.fullscreen);
+    EXPECT_TRUE(IsWindowFullscreen());
+    // A new run does not toggle it again.
+    host_tap(KEY_ENTER);
+    EXPECT_TRUE(IsWindowFullscreen());
+    host_tap(KEY_F11); // back to a window, so the next window of this process is one too
+    EXPECT_FALSE(IsWindowFullscreen());
+    host_close();
+    EXPECT_NE(files.files[SETTINGS_FILE_NAME].find("fullscreen = off\n"), std::string::npos);
+}
+
+} // namespace

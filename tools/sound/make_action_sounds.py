@@ -56,13 +56,24 @@ def note(t, hz, tau):
     return (np.sin(2 * np.pi * hz * t) + 0.25 * np.sin(4 * np.pi * hz * t)) * np.exp(-t / tau)
 
 
+def soften(part):
+    """A part's own edges faded (2 ms in, 15 ms out): a part that starts or stops on a non-zero
+    sample clicks, which shows as a line through every frequency in a spectrogram."""
+    part = part.copy()
+    fade_in = min(len(part), int(RATE * 0.002))
+    fade_out = min(len(part), int(RATE * 0.015))
+    part[:fade_in] *= np.linspace(0.0, 1.0, fade_in)
+    part[len(part) - fade_out:] *= np.linspace(1.0, 0.0, fade_out)
+    return part
+
+
 def place(length_s, parts):
-    """Mixes (start seconds, signal) parts into one signal of length_s seconds."""
+    """Mixes (start seconds, signal) parts into one signal of length_s seconds, each softened."""
     out = np.zeros(int(RATE * length_s))
     for start, part in parts:
         i = int(RATE * start)
         n = min(len(part), len(out) - i)
-        out[i:i + n] += part[:n]
+        out[i:i + n] += soften(part[:n])
     return out
 
 
