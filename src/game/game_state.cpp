@@ -17,8 +17,7 @@ void game_memory_create() {
         .entities = std::pmr::vector<Entity>(general_allocator()),
         .history = history_empty(),
         .autosave = AutosaveState{},
-        .settings = Settings{},
-        .glide = Glide{},
+        .actions = std::pmr::vector<uint8_t>(general_allocator()),
     };
     g = record;
 }

@@ -113,12 +113,17 @@ constexpr int MAX_WORLD_SPRITES = 437 * 5;
 
 // The run's save file as the game sees it. Starting a new run carries it over to the new record.
 struct AutosaveState {
-    bool checked = false;   // the folder and run.sav have been looked at since the start
-    bool enabled = false;   // saves can be written in this folder
-    bool owns_file = false; // this run is the one in run.sav (a new run: after its first change)
-    bool changed = false;   // the run changed this frame; saved at the frame's end
+    bool checked = false;        // run.sav has been looked at since the start
+    bool enabled = false;        // the host keeps files for the game, and no write has failed
+    bool owns_file = false;      // run.sav holds this run (a new run: after its first action)
     bool file_holds_run = false; // run.sav holds a run to continue
     int32_t file_eggs_left = 0;  // eggs left in that run, for the menu
+    uint32_t written = 0;        // this run's actions already handed to the host for run.sav
+    float notice_left = 0.0f;    // seconds the playing screen still shows `notice`
+    char notice[96] = {};        // why saving turned off, for the playing screen
+    char kept[64] = {};          // the menu's line about a save kept aside, or empty
+    char previous[40] = {};      // the saved run this new run replaced, kept under this name
+    int32_t previous_eggs_left = 0;
 };
 
 // All state of the game. Fields in this order; defaults as a fresh run starts.
@@ -147,7 +152,9 @@ struct GameMemory {
     IVec2 lost_cell{-1, -1};                 // where the entity stands that makes it lost
 
     // -- Autosave --
-    AutosaveState autosave; // the run's save file (autosave.h)
+    AutosaveState autosave;            // the run's save file (autosave.h)
+    std::pmr::vector<uint8_t> actions; // the run's actions in order: what the save holds
+    bool replaying = false;            // a save is being played back: eggs break silently
 
     // -- The level map (M or Tab on the playing screen) --
     bool map_open = false;             // the map covers the playing screen and holds the input
@@ -162,10 +169,10 @@ struct GameMemory {
 
     // -- The player's settings and what they add: smooth motion, action sounds (settings.h,
     // settings_screen.h, glide.h, action_sounds.h) --
-    Settings settings;                         // carried over to every new record
+    Settings settings{};                       // carried over to every new record
     bool settings_open = false;                // the settings screen holds the input
     int32_t settings_row = 0;                  // the line chosen on it
-    Glide glide;                               // the last step, drawn in motion
+    Glide glide{};                             // the last step, drawn in motion
     Sound action_sounds[ACTION_SOUND_COUNT]{}; // by ActionSound
     LostTrap heard_lost = LostTrap::NONE;      // the lost-run verdict the last frame saw
     Vector2 world_drawn_target{};              // the camera target world_target was drawn with

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "context.h"
+#include "grid.h"
 #include "text_panel.h"
 
 namespace {
@@ -35,9 +36,6 @@ constexpr IVec2 DIRECTIONS[8] = {{-1, 0},  {1, 0}, {0, -1}, {0, 1},
                                  {-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
 constexpr IVec2 ORTHOGONAL[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
-bool on_grid(IVec2 c) {
-    return c.x >= 0 && c.x < GRID_SIZE && c.y >= 0 && c.y < GRID_SIZE;
-}
 int index_of(IVec2 c) {
     return c.y * GRID_SIZE + c.x;
 }
@@ -54,13 +52,7 @@ bool is_wall(IVec2 c) {
 }
 
 bool is_open_hole(IVec2 c) {
-    const TileKind kind = tile_at(c).kind;
-    return kind == TileKind::NONE || kind == TileKind::EGG_1 || kind == TileKind::EGG_2 ||
-           kind == TileKind::EGG_3 || kind == TileKind::BALL;
-}
-
-bool is_egg(EntityKind kind) {
-    return kind == EntityKind::EGG || kind == EntityKind::PUSH_EGG || kind == EntityKind::HARD_EGG;
+    return is_hole(tile_at(c).kind);
 }
 
 bool is_pushable(EntityKind kind) {

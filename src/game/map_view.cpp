@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "context.h"
+#include "grid.h"
 #include "text_panel.h"
 
 namespace {
@@ -85,8 +86,7 @@ EntityIndex index_entities() {
     std::fill(index, index + GRID_CELLS, EntityKind::NONE);
     for (auto it = g->entities.rbegin(); it != g->entities.rend(); ++it) {
         if (it->kind == EntityKind::NONE) continue;
-        if (it->pos.x < 0 || it->pos.y < 0 || it->pos.x >= GRID_SIZE || it->pos.y >= GRID_SIZE)
-            continue;
+        if (!on_grid(it->pos)) continue;
         index[it->pos.y * GRID_SIZE + it->pos.x] = it->kind;
     }
     return index;
@@ -125,10 +125,6 @@ Color cell_color(EntityIndex index, IVec2 cell) {
     const EntityKind kind = index[cell.y * GRID_SIZE + cell.x];
     if (kind != EntityKind::NONE) return entity_color(kind);
     return ground_color(tile_at(cell));
-}
-
-bool on_grid(IVec2 cell) {
-    return cell.x >= 0 && cell.y >= 0 && cell.x < GRID_SIZE && cell.y < GRID_SIZE;
 }
 
 constexpr Color NOT_SHOWN{0, 0, 0, 0};

@@ -12,7 +12,7 @@
 #include "feel.h"
 #include "game_state.h"
 #include "lost_run.h"
-#include "run_history.h"
+#include "run_actions.h"
 
 namespace {
 
@@ -40,11 +40,7 @@ bool history_key_pressed() {
 } // namespace
 
 void update_undo_keys() {
-    if (IsKeyPressed(KEY_R)) {
-        history_restart();
-        lost_run_update();
-        autosave_note_change();
-    }
+    if (IsKeyPressed(KEY_R) && play_action(ACTION_RESTART_RUN)) lost_run_update();
     const HistoryKey key = held_key();
     if (key == HistoryKey::NONE) {
         g->history_key_timer = STEP_INTERVAL;
@@ -54,10 +50,11 @@ void update_undo_keys() {
     if (history_key_pressed()) g->history_key_timer = STEP_INTERVAL;
     if (g->history_key_timer != STEP_INTERVAL) return;
     g->history_key_timer = 0.0f;
-    const bool changed = key == HistoryKey::UNDO ? history_undo() : history_redo();
-    if (changed) {
-        feel_after_history(key == HistoryKey::UNDO);
+    // Z on the first step of a new run that replaced a saved run brings the saved run back.
+    if (key == HistoryKey::UNDO && history_key_pressed() && autosave_take_back()) return;
+    const bool undo = key == HistoryKey::UNDO;
+    if (play_action(undo ? ACTION_UNDO : ACTION_REDO)) {
+        feel_after_history(undo);
         lost_run_update();
-        autosave_note_change();
     }
 }

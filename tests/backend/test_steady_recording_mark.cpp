@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ void ctrl_f12() {
     BackendInjectKey(KEY_LEFT_CONTROL, false);
 }
 
-// Frames of 60 that show the mark, steady or not.
+// Frames of 60, drawn over one and a half seconds, that show the mark, steady or not (blinking,
+// it is lit every second half second).
 int frames_with_mark(bool steady) {
     BackendSetSteadyRecordingMark(steady);
     ctrl_f12(); // the recording starts at this frame's poll
@@ -39,6 +41,7 @@ int frames_with_mark(bool steady) {
         Image screen = LoadImageFromScreen();
         shown += ColorIsEqual(GetImageColor(screen, 30, 90 - 20), MAROON) ? 1 : 0;
         UnloadImage(screen);
+        usleep(25000);
     }
     ctrl_f12();
     draw_frame();
@@ -59,8 +62,8 @@ TEST(SteadyRecordingMark, ShowsOnEveryFrameOnlyWhenAskedFor) {
     BackendSetFixedFrameTime(1.0f / 60.0f);
     EXPECT_EQ(frames_with_mark(true), 60);
     const int blinking = frames_with_mark(false);
-    EXPECT_GT(blinking, 0);
-    EXPECT_LT(blinking, 60);
+    EXPECT_GT(blinking, 5);
+    EXPECT_LT(blinking, 55);
     // Not recording, no mark, steady or not.
     BackendSetSteadyRecordingMark(true);
     draw_frame();

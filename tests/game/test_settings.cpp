@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "context.h"
@@ -188,18 +191,40 @@ TEST_F(SettingsService, WithoutAServiceTheSettingsWorkAndAreNotKept) {
     context().files = before;
 }
 
-// The settings screen in the running game.
-class SettingsScreen : public ::testing::Test {
+// The game in a folder of its own (with the build's art linked in), on the host's own file
+// service, so settings.txt is a real file there.
+class SettingsGame : public ::testing::Test {
   protected:
     void SetUp() override {
-        use_ = std::make_unique<UseMemoryFiles>(files_);
-        host_open(host_default_dir());
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vorrel_settings_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        std::error_code ignored;
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(host_default_dir()) / "assets", dir_ / "assets", ignored);
     }
     void TearDown() override {
-        host_close();
-        use_.reset();
+        if (open_) host_close();
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(dir_);
+        SetMasterVolume(1.0f);
     }
-    std::string file() { return files_.files[SETTINGS_FILE_NAME]; }
+    void open(const std::string& settings_text = "") {
+        if (!settings_text.empty()) std::ofstream(dir_ / SETTINGS_FILE_NAME) << settings_text;
+        host_open(dir_.string());
+        open_ = true;
+    }
+    void close() {
+        host_close();
+        open_ = false;
+    }
+    // settings.txt as it is on disk once every queued write is done.
+    std::string file() {
+        if (open_ && context().files != nullptr) context().files->wait();
+        std::ifstream in(dir_ / SETTINGS_FILE_NAME);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     void click(Rectangle r, float at_x) {
         host_mouse_move(r.x + r.width * at_x, r.y + r.height * 0.5f);
         host_frame();
@@ -208,8 +233,16 @@ class SettingsScreen : public ::testing::Test {
         host_mouse_up();
         host_frames(2);
     }
-    MemoryFiles files_;
-    std::unique_ptr<UseMemoryFiles> use_;
+    std::filesystem::path dir_;
+    bool open_ = false;
+};
+
+class SettingsScreen : public SettingsGame {
+  protected:
+    void SetUp() override {
+        SettingsGame::SetUp();
+        open();
+    }
 };
 
 TEST_F(SettingsScreen, OpensFromTheMenuAndEscapeClosesItWithoutQuitting) {
@@ -299,12 +332,9 @@ TEST_F(SettingsScreen, F11TogglesFullscreenAndKeepsIt) {
 }
 
 // A game started on a settings file: the file's settings are in force from the first frame.
-TEST(SettingsAtStart, TheFileIsInForceAndF5StillRestoresTheSize) {
-    MemoryFiles files;
-    files.files[SETTINGS_FILE_NAME] = "master_volume = 50\nkeep_window_size = on\n"
-                                      "window_size = 1000x600\nsmooth_motion = on\n";
-    UseMemoryFiles use(files);
-    host_open(host_default_dir());
+TEST_F(SettingsGame, TheFileIsInForceAtStartAndF5StillRestoresTheSize) {
+    open("master_volume = 50\nkeep_window_size = on\nwindow_size = 1000x600\n"
+         "smooth_motion = on\n");
     EXPECT_TRUE(g->settings.smooth_motion);
     EXPECT_FLOAT_EQ(GetMasterVolume(), 0.5f);
     EXPECT_EQ(GetScreenWidth(), 1000);
@@ -314,21 +344,31 @@ TEST(SettingsAtStart, TheFileIsInForceAndF5StillRestoresTheSize) {
     EXPECT_EQ(GetScreenHeight(), 720);
     // The size at the end of the game is the one kept.
     SetWindowSize(1100, 660);
-    host_close();
-    EXPECT_NE(files.files[SETTINGS_FILE_NAME].find("window_size = 1100x660\n"), std::string::npos)
-        << files.files[SETTINGS_FILE_NAME];
-    SetMasterVolume(1.0f);
+    close();
+    EXPECT_NE(file().find("window_size = 1100x660\n"), std::string::npos) << file();
+}
+
+TEST_F(SettingsGame, AHostileFileStartsTheGameOnTheDefaultsAndIsWrittenBackClean) {
+    static const char HOSTILE[] =
+        "smooth_motion = on\0\x1b[2J\nmaster_volume = 1e9\nmy_note = kept\n";
+    open(std::string(HOSTILE, sizeof(HOSTILE) - 1));
+    EXPECT_FALSE(g->settings.smooth_motion);
+    EXPECT_EQ(g->settings.master_volume, 100);
+    host_tap(KEY_O);
+    host_tap(KEY_ESCAPE);
+    const std::string written = file();
+    EXPECT_NE(written.find("my_note = kept\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find('\0'), std::string::npos);
+    EXPECT_EQ(written.find('\x1b'), std::string::npos);
+    EXPECT_EQ(written.find("1e9"), std::string::npos);
 }
 
 } // namespace
 
 namespace {
 
-TEST(SettingsAtStart, FullscreenSurvivesARestart) {
-    MemoryFiles files;
-    files.files[SETTINGS_FILE_NAME] = "fullscreen = on\n";
-    UseMemoryFiles use(files);
-    host_open(host_default_dir());
+TEST_F(SettingsGame, FullscreenSurvivesARestart) {
+    open("fullscreen = on\n");
     EXPECT_TRUE(g->settings.fullscreen);
     EXPECT_TRUE(IsWindowFullscreen());
     // A new run does not toggle it again.
@@ -336,8 +376,7 @@ TEST(SettingsAtStart, FullscreenSurvivesARestart) {
     EXPECT_TRUE(IsWindowFullscreen());
     host_tap(KEY_F11); // back to a window, so the next window of this process is one too
     EXPECT_FALSE(IsWindowFullscreen());
-    host_close();
-    EXPECT_NE(files.files[SETTINGS_FILE_NAME].find("fullscreen = off\n"), std::string::npos);
+    EXPECT_NE(file().find("fullscreen = off\n"), std::string::npos) << file();
 }
 
 } // namespace
