@@ -99,6 +99,7 @@ enum class LostTrap : uint8_t {
     JAMMED,        // a push egg is jammed in a one-cell corridor and can never leave it
     NO_BALL,       // a hard egg is left that no ball can ever reach
     UNREACHABLE,   // an egg stands where the player can never come
+    GATE,          // a hole that bars the way to eggs can no longer be filled
 };
 
 // One sprite of the world as drawn: its top-left corner on the sprite sheet and in the world.

@@ -208,6 +208,7 @@ void update_playing() {
         ClearBackground(PLAYING_CLEAR);
         BeginMode2D(world_camera());
         draw_world();
+        draw_lost_run_mark();
         EndMode2D();
     }
     BeginMode2D(screen_camera());

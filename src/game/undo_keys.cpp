@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// undo_keys.cpp - undo, redo and restart from the keyboard, with the lost-run verdict kept up to
-// date after each.
+// undo_keys.cpp - undo, redo, restart and room restart from the keyboard, with the lost-run verdict
+// kept up to date after each.
 //
 // The repeat timer works as the step timer does: it counts up to STEP_INTERVAL and stays there,
 // a press finds it full and acts at once, and a held key acts again each time it fills.
@@ -41,6 +41,7 @@ bool history_key_pressed() {
 
 void update_undo_keys() {
     if (IsKeyPressed(KEY_R) && play_action(ACTION_RESTART_RUN)) lost_run_update();
+    if (IsKeyPressed(KEY_T) && play_action(ACTION_RESTART_ROOM)) lost_run_update();
     const HistoryKey key = held_key();
     if (key == HistoryKey::NONE) {
         g->history_key_timer = STEP_INTERVAL;
