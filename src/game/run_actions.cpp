@@ -32,8 +32,7 @@ bool play(uint8_t action) {
         history_restart();
         return true;
     case ACTION_RESTART_ROOM:
-        // Refused until the history can restart a room; a save that holds one stops before it.
-        return false;
+        return history_restart_room();
     default:
         return false;
     }
