@@ -78,11 +78,20 @@ class SaveFile : public ::testing::Test {
         };
         for (size_t i = 0; i < steps; ++i) {
             act(step_action(solution[i].step, solution[i].facing));
-            if (i % 7 == 3) act(ACTION_UNDO);
-            if (i % 7 == 3 && i % 2 == 1) act(ACTION_REDO);
+            // Undone, then done again by a redo or by the same step anew (which drops the redo),
+            // so the run keeps to the solution's way.
+            if (i % 7 == 3) {
+                act(ACTION_UNDO);
+                act(i % 2 == 1 ? ACTION_REDO : step_action(solution[i].step, solution[i].facing));
+            }
             if (i == steps / 2) {
                 act(ACTION_RESTART_RUN);
                 act(ACTION_UNDO);
+            }
+            // The first room the run stands in after three quarters, restarted once.
+            if (i >= steps * 3 / 4 && !room_restarted_ && play_action(ACTION_RESTART_ROOM)) {
+                states_.push_back(state_of_g());
+                room_restarted_ = true;
             }
         }
         std::pmr::vector<uint8_t> bytes;
@@ -99,11 +108,13 @@ class SaveFile : public ::testing::Test {
 
     GameMemory record_{};
     std::vector<State> states_; // states_[n]: after the first n actions
+    bool room_restarted_ = false;
 };
 
 TEST_F(SaveFile, ARunLoadsBackAsTheSameRunAndWritesTheSameBytes) {
-    const std::pmr::vector<uint8_t> bytes = play_mixed_run(120);
+    const std::pmr::vector<uint8_t> bytes = play_mixed_run(400);
     ASSERT_GT(g->eggs_destroyed, 0);
+    ASSERT_TRUE(room_restarted_) << "the run restarted no room";
     const std::pmr::vector<uint8_t> actions(g->actions);
     EXPECT_EQ(bytes.size(), SAVE_HEADER_SIZE + actions.size() * SAVE_RECORD_SIZE);
     const SaveLoad loaded = load(bytes);
@@ -193,7 +204,7 @@ TEST_F(SaveFile, AnActionThatCannotBePlayedEndsTheLoadBeforeIt) {
         {"a step of two", static_cast<uint8_t>(ACTION_STEP | 3), false},
         {"an undo with nothing done", ACTION_UNDO, true},
         {"a redo with nothing undone", ACTION_REDO, false},
-        {"a restart of the room, which this build has not", ACTION_RESTART_ROOM, false},
+        {"a restart of the room outside every room", ACTION_RESTART_ROOM, false},
     };
     const std::vector<SolutionStep> solution = read_solution_steps();
     for (const Case& c : cases) {
