@@ -199,7 +199,10 @@ void autosave_frame_end() {
     AutosaveState& state = g->autosave;
     state.notice_left = std::max(0.0f, state.notice_left - GetFrameTime());
     if (!state.enabled) return;
-    const FileResult failed = files()->take_failure();
+    // A table without take_failure_of reports every file's failures as one.
+    const FileResult failed = files()->take_failure_of != nullptr
+                                  ? files()->take_failure_of(SAVE_NAME)
+                                  : files()->take_failure();
     if (failed.status != FileStatus::OK) {
         turn_off(failure_text(failed));
         return;
