@@ -60,10 +60,7 @@ std::string fixture(const char* name) {
 // The committed version 2 save is converted while the level it was made on ships; once the level
 // has changed, it is another level's save, kept as such.
 bool fixture_level_ships() {
-    const std::string bytes = fixture("midway_undone.sav");
-    uint32_t level = 0;
-    if (bytes.size() >= 16) std::memcpy(&level, bytes.data() + 12, sizeof level);
-    return level == save_level_identity();
+    return std::stoul(fixture("level_identity.txt"), nullptr, 16) == save_level_identity();
 }
 
 // `good` holds four steps, each a record of two bytes after the header.

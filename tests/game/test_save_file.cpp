@@ -244,10 +244,12 @@ std::string fixture(const char* name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-uint32_t level_of(const std::string& bytes) {
-    uint32_t level = 0;
-    std::memcpy(&level, bytes.data() + 12, sizeof level);
-    return level;
+// The identity (save_level_identity) of the level the fixtures were made on, as committed beside
+// them: while it is the level that ships, they must convert.
+bool fixtures_level_ships() {
+    const uint32_t made_on =
+        static_cast<uint32_t>(std::stoul(fixture("level_identity.txt"), nullptr, 16));
+    return made_on == save_level_identity();
 }
 
 // The two committed saves of version 2 give the run their play makes (see the fixtures' README).
@@ -283,7 +285,7 @@ TEST_F(SaveFile, Version2SavesAreConvertedIntoTheRunTheyHeld) {
         const std::string bytes = fixture(c.file);
         ASSERT_GT(bytes.size(), SAVE_HEADER_SIZE) << c.file;
         const SaveLoad loaded = load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        if (level_of(bytes) != save_level_identity()) {
+        if (!fixtures_level_ships()) {
             // The level has changed since the fixtures were made: they are another level's now.
             EXPECT_EQ(loaded.verdict, SaveVerdict::OTHER_LEVEL) << c.file;
             continue;
@@ -301,8 +303,11 @@ TEST_F(SaveFile, Version2SavesAreConvertedIntoTheRunTheyHeld) {
 // A version 2 save whose history does not give the world it holds is refused, not believed.
 TEST_F(SaveFile, AVersion2HistoryThatDoesNotFitItsWorldIsRefused) {
     std::string bytes = fixture("midway_undone.sav");
-    if (level_of(bytes) != save_level_identity()) GTEST_SKIP() << "the fixtures' level is gone";
-    // The snapshot's player moved one cell, the body's checksum made to match.
+    if (!fixtures_level_ships()) GTEST_SKIP() << "the fixtures' level is gone";
+    // The snapshot's player moved one cell, the body's checksum made to match; the level named
+    // is this build's images, so the save is of this level and damaged.
+    const uint32_t images = save_level_images_crc();
+    std::memcpy(bytes.data() + 12, &images, sizeof images);
     const size_t player_x = 24 + 4 + 16384 * 3 + 1;
     bytes[player_x] = static_cast<char>(bytes[player_x] + 1);
     const uint32_t crc =
