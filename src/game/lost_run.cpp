@@ -36,8 +36,11 @@
 #include <vector>
 
 #include "context.h"
+#include "grid.h"
 #include "level_rooms.h"
 #include "run_history.h"
+#include "controls.h"
+#include "panel_scale.h"
 #include "text_panel.h"
 
 namespace {
@@ -46,9 +49,6 @@ constexpr IVec2 DIRECTIONS[8] = {{-1, 0},  {1, 0}, {0, -1}, {0, 1},
                                  {-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
 constexpr IVec2 ORTHOGONAL[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
-bool on_grid(IVec2 c) {
-    return c.x >= 0 && c.x < GRID_SIZE && c.y >= 0 && c.y < GRID_SIZE;
-}
 int index_of(IVec2 c) {
     return c.y * GRID_SIZE + c.x;
 }
@@ -65,13 +65,7 @@ bool is_wall(IVec2 c) {
 }
 
 bool is_open_hole(IVec2 c) {
-    const TileKind kind = tile_at(c).kind;
-    return kind == TileKind::NONE || kind == TileKind::EGG_1 || kind == TileKind::EGG_2 ||
-           kind == TileKind::EGG_3 || kind == TileKind::BALL;
-}
-
-bool is_egg(EntityKind kind) {
-    return kind == EntityKind::EGG || kind == EntityKind::PUSH_EGG || kind == EntityKind::HARD_EGG;
+    return is_hole(tile_at(c).kind);
 }
 
 bool is_pushable(EntityKind kind) {
@@ -463,9 +457,10 @@ void draw_lost_run_panel() {
     }
     const int room = room_at(g->lost_cell);
     const char* where = room < 0 ? "" : LEVEL_ROOMS[room].name;
-    Panel panel = counters_panel_style();
+    Panel panel = scaled_panel_style();
     panel.v_align = VAlignment::BOTTOM;
-    text_panel(panel, scratch_format("THIS RUN IS LOST%s%s: %s\nZ undo   T restart the room   R "
-                                     "restart",
-                                     room < 0 ? "" : " IN THE ", where, why));
+    text_panel(panel,
+               scratch_format("THIS RUN IS LOST%s%s: %s\n%s undo   T restart the room   %s restart",
+                              room < 0 ? "" : " IN THE ", where, why, control_name(Control::UNDO),
+                              control_name(Control::RESTART)));
 }

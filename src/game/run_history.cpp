@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "context.h"
+#include "grid.h"
 #include "level.h"
 #include "level_rooms.h"
 #include "rules.h"
@@ -24,22 +25,8 @@ uint16_t cell_index(IVec2 cell) {
     return static_cast<uint16_t>(cell.y * GRID_SIZE + cell.x);
 }
 
-bool on_grid(IVec2 cell) {
-    return cell.x >= 0 && cell.x < GRID_SIZE && cell.y >= 0 && cell.y < GRID_SIZE;
-}
-
 bool same_tile(Tile a, Tile b) {
     return a.kind == b.kind && a.height == b.height && a.feature == b.feature;
-}
-
-// The index of the entity the rules take as the cell's occupant: the first at the cell in array
-// order, or -1 when there is none or the first is a dead entry.
-int occupant_index(IVec2 cell) {
-    for (size_t i = 0; i < g->entities.size(); ++i) {
-        const Entity& entity = g->entities[i];
-        if (entity.pos == cell) return entity.kind == EntityKind::NONE ? -1 : static_cast<int>(i);
-    }
-    return -1;
 }
 
 // Where this entry's slices of the change arrays begin: where the entry before it ends.
