@@ -213,6 +213,11 @@ void update_playing() {
         ClearBackground(PLAYING_CLEAR);
         BeginMode2D(world_camera());
         draw_world();
+        EndMode2D();
+    }
+    if (g->lost != LostTrap::NONE) {
+        // Over the world however it was drawn (scaled up or not), at the world's own scale.
+        BeginMode2D(world_camera());
         draw_lost_run_mark();
         EndMode2D();
     }
