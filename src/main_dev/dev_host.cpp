@@ -276,9 +276,13 @@ void on_fault(DevHost& host) {
     bool same_record = asked && now == host.record && host.record != nullptr;
     bool restored = false;
     if (same_record && host.snapshot_taken && record_is_ours(host)) {
-        *static_cast<GameMemory*>(host.record) = *host.snapshot;
-        context().random = s_random_snapshot;
-        restored = true;
+        // Guarded too: the call may have left an array half changed.
+        restored = guarded(host, "the record's restore",
+                           [&] { *static_cast<GameMemory*>(host.record) = *host.snapshot; });
+        if (restored)
+            context().random = s_random_snapshot;
+        else
+            same_record = false; // given up: the game restarts
     }
     unload_copy(host.module, host.copy_path);
     if (!same_record) host.record = nullptr; // released by the call, or never made

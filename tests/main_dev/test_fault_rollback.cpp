@@ -64,6 +64,7 @@ class FaultRollback : public DevHostTest {
   protected:
     void TearDown() override {
         unsetenv("VORREL_TEST_FAULT");
+        fault_guard_install(0); // no watchdog for the tests after this one
         DevHostTest::TearDown();
     }
     void play_a_little() {
