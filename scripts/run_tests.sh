@@ -18,11 +18,13 @@ run_suite() {
     (cd "$dir" && ctest --output-on-failure -j"$jobs")
 }
 
-run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+# Warnings are errors here whatever the tree: a tarball defaults to off (see CMakeLists.txt).
+run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DGAME_WARNINGS_AS_ERRORS=ON
 # Under the sanitizers everything runs some times slower: the soak takes a shorter walk there.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-    VORREL_SOAK_FRAMES=50000 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DBUILD_TESTING=ON
+    VORREL_SOAK_FRAMES=50000 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DBUILD_TESTING=ON \
+    -DGAME_WARNINGS_AS_ERRORS=ON
 
 # -- Against an installed raylib --
 # The stand-in (our backend packaged as an installed raylib 5.5, tools/raylib_standin), once as a
@@ -52,7 +54,13 @@ run_against_standin shared 'Soak|install_package' -DBUILD_SHARED_LIBS=ON
 # corpus and fails on any crash, hang, leak or sanitizer report.
 echo "=== fuzz build ==="
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DGAME_FUZZ=ON -DBUILD_TESTING=OFF -DGAME_RAYLIB=BUNDLED
+    -DGAME_FUZZ=ON -DBUILD_TESTING=OFF -DGAME_RAYLIB=BUNDLED -DGAME_WARNINGS_AS_ERRORS=ON
 cmake --build "$root/build/fuzz" --target fuzz -j"$jobs"
 echo "=== fuzz tests ==="
 ctest --test-dir "$root/build/fuzz/tests/fuzz" --output-on-failure -j"$jobs"
+
+# The Debian packages: the source package in debian/ built as a distribution builds it (from a
+# copy of the tree without .git, its quick tests in the build), lintian on it and on CPack's
+# package from the test build, and the two packages' installed files compared.
+echo "=== debian package ==="
+"$root/scripts/check_packages.sh" "$root/build/test" "$root/build/debian"

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     char module_path[PATH_MAX + 16];
     snprintf(module_path, sizeof module_path, "%s/libgame.so", dir);
     scratch_release();
+    context().files = host_files_posix(); // the game's autosave, beside the program
 
     fault_guard_install(watchdog);
     static DevHost host; // large: its paths and messages
