@@ -9,11 +9,14 @@
 
 #include "autosave.h"
 #include "context.h"
+#include "controls.h"
 #include "game_api.h"
 #include "game_state.h"
+#include "help_view.h"
 #include "kept_run.h"
 #include "lost_run.h"
 #include "map_view.h"
+#include "menu_help.h"
 #include "player_input.h"
 #include "text_panel.h"
 #include "undo_keys.h"
@@ -88,21 +91,24 @@ void start_new_run() {
 }
 
 void update_main_menu() {
-    if (IsKeyPressed(KEY_ENTER) || IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
+    // The pad's A starts as Enter does, its Y continues as C does and its B quits as Escape does.
+    if (IsKeyPressed(KEY_ENTER) || IsMouseButtonPressed(MOUSE_BUTTON_LEFT) ||
+        pad_control_pressed(Control::CONFIRM)) {
         start_new_run();
-    } else if (!continue_kept_run() && IsKeyPressed(KEY_C) && g->autosave.file_holds_run) {
+    } else if (!continue_kept_run() && continue_pressed() && g->autosave.file_holds_run) {
         autosave_continue();
     }
-    if (IsKeyPressed(KEY_ESCAPE)) g->run = false;
+    if (IsKeyPressed(KEY_ESCAPE) || pad_control_pressed(Control::BACK)) g->run = false;
 
     BeginDrawing();
     draw_background(g->main_menu_bg);
-    if (g->run_kept || g->autosave.file_holds_run) {
-        BeginMode2D(screen_camera());
+    BeginMode2D(screen_camera());
+    draw_menu_help();
+    if (g->run_kept || g->autosave.file_holds_run || g->autosave.kept[0] != '\0') {
         draw_kept_run_panel();
         draw_saved_run_panel();
-        EndMode2D();
     }
+    EndMode2D();
     EndDrawing();
 }
 
@@ -172,40 +178,47 @@ bool draw_world_scaled_up() {
 
 void update_playing() {
     if (g->eggs_destroyed == g->eggs_total) g->screen = Screen::END_SCREEN;
-    if (IsKeyPressed(KEY_ESCAPE)) {
+    if (IsKeyPressed(KEY_ESCAPE) || pad_control_pressed(Control::BACK)) {
         g->screen = Screen::MAIN_MENU;
         keep_run();
         autosave_keep_run();
     }
     // The open map holds the input: no step, undo or redo until it is closed.
-    if (!update_map_input()) {
+    const bool map_holds_input = update_map_input();
+    if (!map_holds_input && !controls_held_until_released()) {
         update_undo_keys();
         update_player_input();
     }
+    if (!map_holds_input) update_help_input();
 
     BeginDrawing();
     if (!draw_world_scaled_up()) {
         ClearBackground(PLAYING_CLEAR);
         BeginMode2D(world_camera());
         draw_world();
+        draw_lost_run_mark();
         EndMode2D();
     }
     BeginMode2D(screen_camera());
     draw_playing_counters();
     draw_lost_run_panel();
+    draw_autosave_notice();
     if (g->map_open) draw_map();
+    if (g->help_open && !g->map_open) draw_help();
     EndMode2D();
     EndDrawing();
 }
 
 void update_end_screen() {
     if (IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_ESCAPE) ||
-        IsMouseButtonPressed(MOUSE_BUTTON_LEFT))
+        IsMouseButtonPressed(MOUSE_BUTTON_LEFT) || pad_control_pressed(Control::CONFIRM) ||
+        pad_control_pressed(Control::BACK))
         g->screen = Screen::MAIN_MENU;
 
     BeginDrawing();
     draw_background(g->end_screen_bg);
     BeginMode2D(screen_camera());
+    draw_end_help();
     draw_end_counters();
     EndMode2D();
     EndDrawing();
@@ -214,6 +227,7 @@ void update_end_screen() {
 } // namespace
 
 void update_screen() {
+    update_controls();
     switch (g->screen) {
     case Screen::MAIN_MENU:
         update_main_menu();

@@ -14,6 +14,7 @@
  * DEPENDENCIES: SDL2 (renderer), the core (CORE), the utils module (memory).
  */
 #include <cmath>
+#include <cstring>
 
 #include "platforms/platform_sdl.h"
 #include "rcore_internal.h"
@@ -25,22 +26,19 @@
 
 // NOTE: SDL 2.26's OpenGL renderer, run without shaders (its fixed pipeline, which takes less
 // memory and starts sooner), turns texturing off whenever it makes a texture but goes on
-// believing it on, so the next textured draw came out as its tint alone: white. So draws still
-// waiting are sent before a texture is made, and one untextured draw outside every target after
-// it (which touches no pixel) puts SDL's belief right. SDL believes texturing on only after a
-// textured draw, so the untextured one is left out otherwise: at start-up, where the textures
-// are made before anything is drawn, it would have cost llvmpipe a shader of its own to compile.
+// believing it on, so the next textured draw came out as its tint alone: white; and setting a
+// texture's scale mode binds it without SDL knowing. Binding the new texture through SDL at the
+// end (SDL_GL_BindTexture, which turns texturing on and records both) leaves SDL's belief and
+// OpenGL's state the same again, so the draws still waiting, run later, come out right.
+// Neither a flush nor a draw is needed: a draw made here (an untextured point was once used to
+// put the belief right) cost llvmpipe a shader of its own to compile in the frame that starts a
+// new run. Other renderers keep no such state and are left alone.
+static bool renderer_binds_textures = false;
+
 static void flush_quad_batch(void);
 
-static void texture_making_begin(void) {
-    flush_quad_batch();
-    SDL_RenderFlush(PLATFORM.renderer);
-}
-
-static void texture_making_end(void) {
-    if (!PLATFORM.last_draw_textured) return;
-    SDL_RenderDrawPointF(PLATFORM.renderer, -8.0f, -8.0f);
-    PLATFORM.last_draw_textured = false;
+static void texture_making_end(SDL_Texture* made) {
+    if (renderer_binds_textures && made != nullptr) SDL_GL_BindTexture(made, nullptr, nullptr);
 }
 
 static void choose_quad_drawing(const SDL_RendererInfo& info);
@@ -67,6 +65,7 @@ bool render_create_renderer(void) {
     choose_quad_drawing(info);
     PLATFORM.renderer = renderer;
     PLATFORM.last_draw_textured = false;
+    renderer_binds_textures = strcmp(info.name, "opengl") == 0;
     TraceLog(LOG_INFO, "RENDER: Using SDL renderer \"%s\"", info.name);
     return true;
 }
@@ -103,14 +102,13 @@ void render_fit_window(int width, int height) {
     SDL_Texture* target = nullptr;
     bool fits = output_width == width && output_height == height;
     if (!fits && width > 0 && height > 0) {
-        texture_making_begin();
         target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                    width, height);
         if (target != nullptr) {
             SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
         }
-        texture_making_end();
+        texture_making_end(target);
     }
     if (PLATFORM.target != nullptr) SDL_DestroyTexture(PLATFORM.target);
     PLATFORM.target = target;
@@ -232,7 +230,6 @@ static SDL_Texture* make_texture(Uint32 format, int access, int width, int heigh
 
 // Creates the SDL texture for RGBA pixels; null on failure.
 GpuTexture* render_create_texture(const unsigned char* rgba, int width, int height, bool opaque) {
-    texture_making_begin();
     SDL_Texture* handle =
         make_texture(SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (handle != nullptr) {
@@ -242,17 +239,16 @@ GpuTexture* render_create_texture(const unsigned char* rgba, int width, int heig
             handle = nullptr;
         }
     }
-    texture_making_end();
+    texture_making_end(handle);
     return handle ? gpu(handle) : nullptr;
 }
 
 // A target texture cleared to transparent black; null on failure.
 GpuTexture* render_create_target(int width, int height) {
     SDL_Renderer* renderer = PLATFORM.renderer;
-    texture_making_begin();
     SDL_Texture* handle =
         make_texture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    texture_making_end();
+    texture_making_end(handle);
     if (handle == nullptr) return nullptr;
     SDL_SetRenderTarget(renderer, handle);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
@@ -267,10 +263,9 @@ GpuTexture* render_create_target(int width, int height) {
 unsigned char* render_read_texture(GpuTexture* gpu_texture, int width, int height) {
     SDL_Texture* texture = sdl(gpu_texture);
     SDL_Renderer* renderer = PLATFORM.renderer;
-    texture_making_begin();
     SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, width, height);
-    texture_making_end();
+    texture_making_end(copy);
     if (copy == nullptr) return nullptr;
     size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     unsigned char* pixels = static_cast<unsigned char*>(alloc_unzeroed(size));
