@@ -459,7 +459,8 @@ void draw_lost_run_panel() {
     const char* where = room < 0 ? "" : LEVEL_ROOMS[room].name;
     Panel panel = scaled_panel_style();
     panel.v_align = VAlignment::BOTTOM;
-    text_panel(panel, scratch_format("THIS RUN IS LOST%s%s: %s\n%s undo   T restart the room   %s restart",
-                                     room < 0 ? "" : " IN THE ", where, why,
-                                     control_name(Control::UNDO), control_name(Control::RESTART)));
+    text_panel(panel,
+               scratch_format("THIS RUN IS LOST%s%s: %s\n%s undo   T restart the room   %s restart",
+                              room < 0 ? "" : " IN THE ", where, why, control_name(Control::UNDO),
+                              control_name(Control::RESTART)));
 }

@@ -98,7 +98,35 @@ EntityIndex index_entities() {
     return index;
 }
 
+// The high-contrast map (a setting): bright things on dark floor, every one at least three
+// times as bright as the floor (in relative luminance, with the usual 0.05 for flare), walls
+// light and holes blue, so what matters reads at a glance whatever one's sight.
+Color high_contrast_color(EntityIndex index, IVec2 cell) {
+    if (cell == g->player.pos) return Color{255, 0, 0, 255};
+    switch (index[cell.y * GRID_SIZE + cell.x]) {
+    case EntityKind::EGG:
+        return Color{255, 255, 255, 255};
+    case EntityKind::PUSH_EGG:
+        return Color{0, 255, 255, 255};
+    case EntityKind::HARD_EGG:
+        return Color{255, 220, 0, 255};
+    case EntityKind::BALL:
+        return Color{255, 0, 255, 255};
+    case EntityKind::NONE:
+    case EntityKind::PLAYER:
+        break;
+    }
+    const Tile tile = tile_at(cell);
+    if (tile.height == TileHeight::WALL) return Color{160, 160, 160, 255};
+    if (tile.kind == TileKind::NONE) return Color{0, 80, 255, 255};
+    if (tile.kind == TileKind::EGG_1 || tile.kind == TileKind::EGG_2 ||
+        tile.kind == TileKind::EGG_3 || tile.kind == TileKind::BALL)
+        return Color{0, 40, 130, 255};
+    return Color{50, 50, 50, 255};
+}
+
 Color cell_color(EntityIndex index, IVec2 cell) {
+    if (g->settings.high_contrast_map) return high_contrast_color(index, cell);
     if (cell == g->player.pos) return MAP_PLAYER;
     const EntityKind kind = index[cell.y * GRID_SIZE + cell.x];
     if (kind != EntityKind::NONE) return entity_color(kind);
@@ -245,9 +273,8 @@ struct LegendEntry {
     const char* name;
 };
 constexpr LegendEntry LEGEND[] = {
-    {MAP_PLAYER, "YOU"},        {MAP_EGG, "EGG"},   {MAP_PUSH_EGG, "PUSH EGG"},
-    {MAP_HARD_EGG, "HARD EGG"}, {MAP_BALL, "BALL"}, {MAP_HOLE, "HOLE"},
-    {MAP_GATE, "GATE"},
+    {MAP_PLAYER, "YOU"}, {MAP_EGG, "EGG"},   {MAP_PUSH_EGG, "PUSH EGG"}, {MAP_HARD_EGG, "HARD EGG"},
+    {MAP_BALL, "BALL"},  {MAP_HOLE, "HOLE"}, {MAP_GATE, "GATE"},
 };
 
 // One row of coloured squares and names, centred above the hint.
