@@ -5,7 +5,7 @@
 //
 // The main thread's instructions per walking frame, with callgrind (in a real window for SDL's
 // OpenGL renderer, DISPLAY set; headless on SDL's software renderer otherwise):
-//   valgrind --tool=callgrind --separate-threads=yes --toggle-collect='walking_frame(long)'
+//   valgrind --tool=callgrind --separate-threads=yes --toggle-collect='*walking_frame*'
 //       build/test/bench/bench_walking     (one command)
 // then the instructions of the main thread's part (callgrind.out.PID-01) divided by the 600
 // frames.
