@@ -363,9 +363,11 @@ static void glyph_images_to_gray_alpha(GlyphInfo* glyphs, int count) {
         unsigned char* out = nullptr;
         if (image->data != nullptr)
             out = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned int>(pixels * 2)));
+        // Gray 255 and the coverage as alpha, written as one 16-bit word per pixel.
+        const unsigned char* coverage = static_cast<const unsigned char*>(image->data);
         for (int p = 0; out != nullptr && p < pixels; p++) {
-            out[2 * p] = 255;
-            out[2 * p + 1] = static_cast<const unsigned char*>(image->data)[p];
+            const unsigned char pair[2] = {255, coverage[p]};
+            memcpy(out + 2 * p, pair, 2);
         }
         MemFree(image->data);
         image->data = out;
