@@ -25,18 +25,19 @@ constexpr int BYTES_PER_PIXEL = 4;
 constexpr unsigned CHUNK_IHDR = 0x49484452u; // "IHDR"
 constexpr unsigned CHUNK_IDAT = 0x49444154u; // "IDAT"
 constexpr unsigned CHUNK_IEND = 0x49454E44u; // "IEND"
-constexpr unsigned CHUNK_PLTE = 0x504C5445u; // "PLTE"
+constexpr unsigned CHUNK_TRNS = 0x74524E53u; // "tRNS"
 
 //----------------------------------------------------------------------------------------------
 // Definitions
 //----------------------------------------------------------------------------------------------
 
-// True when the chunk type is critical (its first letter upper case) and not one handled here:
-// stb_image refuses those, so the file is left to it.
-static bool unknown_critical(unsigned type) {
+// True for a chunk this path cannot pass over as stb_image would: any critical one but IDAT and
+// IEND (a second IHDR, a palette) and the one ancillary chunk stb acts on (tRNS, which it
+// refuses in an RGBA image). Such files are left to stb.
+static bool left_to_stb(unsigned type) {
     bool critical = (type & 0x20000000u) == 0;
-    return critical && type != CHUNK_IHDR && type != CHUNK_IDAT && type != CHUNK_IEND &&
-           type != CHUNK_PLTE;
+    if (critical) return type != CHUNK_IDAT && type != CHUNK_IEND;
+    return type == CHUNK_TRNS;
 }
 
 // Inflates the IDAT chunks, joined, into raw (exactly raw_size bytes: a filter byte and a row
@@ -49,7 +50,7 @@ static bool inflate_image_data(const unsigned char* data, size_t size, unsigned 
     size_t joined_size = 0;
     bool fault = false;
     bool ended = false;
-    size_t at = 8;
+    size_t at = 8 + 25; // after the signature and IHDR (checked by the caller)
     while (!fault && !ended && at + 12 <= size) {
         size_t length = read_u32be(data + at);
         unsigned type = read_u32be(data + at + 4);
@@ -60,8 +61,8 @@ static bool inflate_image_data(const unsigned char* data, size_t size, unsigned 
             joined_size += length;
         } else if (type == CHUNK_IEND) {
             ended = true;
-        } else if (unknown_critical(type)) {
-            fault = true; // stb_image refuses it
+        } else if (left_to_stb(type)) {
+            fault = true;
         }
         at += length + 12;
     }
@@ -72,16 +73,6 @@ static bool inflate_image_data(const unsigned char* data, size_t size, unsigned 
                                 static_cast<int>(joined_size)) == static_cast<int>(raw_size);
     MemFree(joined);
     return whole;
-}
-
-// The Paeth predictor of the PNG format.
-static inline unsigned char paeth(int a, int b, int c) {
-    int p = a + b - c;
-    int pa = abs(p - a);
-    int pb = abs(p - b);
-    int pc = abs(p - c);
-    if (pa <= pb && pa <= pc) return static_cast<unsigned char>(a);
-    return static_cast<unsigned char>(pb <= pc ? b : c);
 }
 
 #if defined(__SSE2__)
@@ -97,6 +88,18 @@ static inline void store_pixel(unsigned char* p, __m128i v) {
 }
 static inline __m128i abs16(__m128i v) {
     return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+#endif
+
+#if !defined(__SSE2__)
+// The Paeth predictor of the PNG format.
+static inline unsigned char paeth(int a, int b, int c) {
+    int p = a + b - c;
+    int pa = abs(p - a);
+    int pb = abs(p - b);
+    int pc = abs(p - c);
+    if (pa <= pb && pa <= pc) return static_cast<unsigned char>(a);
+    return static_cast<unsigned char>(pb <= pc ? b : c);
 }
 #endif
 
@@ -177,7 +180,8 @@ static bool unfilter_row(int filter, const unsigned char* in, const unsigned cha
 }
 
 bool png_decode_rgba8(const unsigned char* data, int size, Image* image) {
-    if (data == nullptr || size < 8 + 25) return false;
+    static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data == nullptr || size < 8 + 25 || memcmp(data, SIGNATURE, 8) != 0) return false;
     const unsigned char* ihdr = data + 8;
     if (read_u32be(ihdr) != 13 || read_u32be(ihdr + 4) != CHUNK_IHDR) return false;
     uint32_t width = read_u32be(ihdr + 8);
