@@ -628,15 +628,18 @@ Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing
 
 // Draws one glyph with its top-left pen position at position; the atlas rect is taken with its
 // padding so effects drawn into the padding would show.
+// NOTE: the corner is the pen plus the scaled offset less the scaled padding, each scaled on its
+// own as raylib does: scaled after subtracting, a glyph drawn at a third could land a rounding
+// step away and take another texel column at the edge.
 static void draw_glyph(Font font, int index, Vector2 position, float scale, Color tint) {
     float padding = static_cast<float>(font.glyphPadding);
     Rectangle rec = font.recs[index];
-    Rectangle src = {rec.x - padding, rec.y - padding, rec.width + 2 * padding,
-                     rec.height + 2 * padding};
+    Rectangle src = {rec.x - padding, rec.y - padding, rec.width + 2.0f * padding,
+                     rec.height + 2.0f * padding};
     Rectangle dst = {
-        position.x + (static_cast<float>(font.glyphs[index].offsetX) - padding) * scale,
-        position.y + (static_cast<float>(font.glyphs[index].offsetY) - padding) * scale,
-        src.width * scale, src.height * scale};
+        position.x + static_cast<float>(font.glyphs[index].offsetX) * scale - padding * scale,
+        position.y + static_cast<float>(font.glyphs[index].offsetY) * scale - padding * scale,
+        (rec.width + 2.0f * padding) * scale, (rec.height + 2.0f * padding) * scale};
     DrawTexturePro(font.texture, src, dst, Vector2{0.0f, 0.0f}, 0.0f, tint);
 }
 

@@ -89,6 +89,8 @@ struct Entity {
 };
 
 #include "history.h"
+#include "feel_types.h"
+#include "settings.h"
 
 // Why the lost-run check holds a run to be lost (lost_run.cpp).
 enum class LostTrap : uint8_t {
@@ -97,6 +99,7 @@ enum class LostTrap : uint8_t {
     JAMMED,        // a push egg is jammed in a one-cell corridor and can never leave it
     NO_BALL,       // a hard egg is left that no ball can ever reach
     UNREACHABLE,   // an egg stands where the player can never come
+    GATE,          // a hole that bars the way to eggs can no longer be filled
 };
 
 // One sprite of the world as drawn: its top-left corner on the sprite sheet and in the world.
@@ -109,14 +112,22 @@ struct WorldSprite {
 // tile or a wall tile with its overlay, a feature, an entity and the player.
 constexpr int MAX_WORLD_SPRITES = 437 * 5;
 
+// The most keys and buttons remembered as having closed the map in one frame.
+constexpr int MAX_CLOSING_INPUTS = 8;
+
 // The run's save file as the game sees it. Starting a new run carries it over to the new record.
 struct AutosaveState {
-    bool checked = false;   // the folder and run.sav have been looked at since the start
-    bool enabled = false;   // saves can be written in this folder
-    bool owns_file = false; // this run is the one in run.sav (a new run: after its first change)
-    bool changed = false;   // the run changed this frame; saved at the frame's end
+    bool checked = false;        // run.sav has been looked at since the start
+    bool enabled = false;        // the host keeps files for the game, and no write has failed
+    bool owns_file = false;      // run.sav holds this run (a new run: after its first action)
     bool file_holds_run = false; // run.sav holds a run to continue
     int32_t file_eggs_left = 0;  // eggs left in that run, for the menu
+    uint32_t written = 0;        // this run's actions already handed to the host for run.sav
+    float notice_left = 0.0f;    // seconds the playing screen still shows `notice`
+    char notice[96] = {};        // why saving turned off, for the playing screen
+    char kept[64] = {};          // the menu's line about a save kept aside, or empty
+    char previous[40] = {};      // the saved run this new run replaced, kept under this name
+    int32_t previous_eggs_left = 0;
 };
 
 // All state of the game. Fields in this order; defaults as a fresh run starts.
@@ -145,7 +156,9 @@ struct GameMemory {
     IVec2 lost_cell{-1, -1};                 // where the entity stands that makes it lost
 
     // -- Autosave --
-    AutosaveState autosave; // the run's save file (autosave.h)
+    AutosaveState autosave;            // the run's save file (autosave.h)
+    std::pmr::vector<uint8_t> actions; // the run's actions in order: what the save holds
+    bool replaying = false;            // a save is being played back: eggs break silently
 
     // -- The level map (M or Tab on the playing screen) --
     bool map_open = false;             // the map covers the playing screen and holds the input
@@ -157,6 +170,23 @@ struct GameMemory {
     int32_t world_drawn_count = -1;                  // -1: world_target holds no world yet
     Vector2 world_drawn_offset{};                    // the camera offset it was drawn with
     uint32_t world_drawn_sheet = 0;                  // the sprite sheet it was drawn from
+
+    // -- Controls: the keypad, gamepads and the help (controls.cpp, help_view.cpp) --
+    bool pad_in_use = false;  // a pad was used last: the hints name its buttons
+    int8_t stick_sector = -1; // the left stick's direction last frame, -1 at rest
+    int32_t closing_inputs[MAX_CLOSING_INPUTS] = {}; // keys and buttons that closed the map,
+    int32_t closing_count = 0;                       // used up until all are let go (controls.cpp)
+    bool help_open = false; // the controls are shown over the playing screen
+
+    // -- The player's settings and what they add: smooth motion, action sounds (settings.h,
+    // settings_screen.h, glide.h, action_sounds.h) --
+    Settings settings{};                       // carried over to every new record
+    bool settings_open = false;                // the settings screen holds the input
+    int32_t settings_row = 0;                  // the line chosen on it
+    Glide glide{};                             // the last step, drawn in motion
+    Sound action_sounds[ACTION_SOUND_COUNT]{}; // by ActionSound
+    LostTrap heard_lost = LostTrap::NONE;      // the lost-run verdict the last frame saw
+    Vector2 world_drawn_target{};              // the camera target world_target was drawn with
 };
 
 // The current record; null until the first game_init.

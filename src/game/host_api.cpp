@@ -4,9 +4,11 @@
 #include "autosave.h"
 #include "context.h"
 #include "game_api.h"
+#include "game_memory_fields.h"
 #include "game_state.h"
 #include "run_history.h"
 #include "screens.h"
+#include "settings.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ void game_update() {
     autosave_check_at_start();
     update_screen();
     if (IsKeyPressed(KEY_F5)) SetWindowSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    settings_frame_keys();
     autosave_frame_end();
     scratch_release();
 }
@@ -44,18 +47,17 @@ bool game_should_run() {
 }
 
 void game_shutdown() {
+    settings_at_shutdown();
     autosave_shutdown();
     game_memory_release();
+    settings_carry_drop();
 }
 
 void game_shutdown_window() {
     CloseWindow();
 }
 
-// The host asks for the record before it unloads this copy of the module: the writer thread's
-// code must not be running then.
 void* game_memory() {
-    autosave_drain();
     return g;
 }
 
@@ -73,4 +75,10 @@ bool game_force_reload() {
 
 bool game_force_restart() {
     return IsKeyPressed(KEY_F6);
+}
+
+// Ours: lets a development host tell a build that lays the record out differently from one it
+// can hand the record to, also when the size is the same.
+uint64_t game_layout_fingerprint() {
+    return GAME_MEMORY_FINGERPRINT;
 }

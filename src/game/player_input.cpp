@@ -7,10 +7,11 @@
 // key or the button fills it again, so a fresh press always steps at once.
 #include <algorithm>
 
-#include "autosave.h"
+#include "controls.h"
+#include "feel.h"
 #include "lost_run.h"
 #include "player_input.h"
-#include "run_history.h"
+#include "run_actions.h"
 
 namespace {
 
@@ -29,12 +30,16 @@ constexpr MovementKeys MOVEMENT_KEYS[4] = {
     {KEY_RIGHT, KEY_D, Direction::RIGHT, {1, 0}},
 };
 
-// The request goes through the history, which counts it, moves the player and keeps what the
-// step changed for undo.
+// The request is played as an action (run_actions.h): the history counts it, moves the player
+// and keeps what the step changed for undo, and the save gets it. The facing the request set
+// travels with the action.
 void take_step(IVec2 step, Direction facing_before) {
-    history_take_step(step, facing_before);
-    lost_run_update();
-    autosave_note_change();
+    const Direction facing = g->facing;
+    g->facing = facing_before;
+    if (play_action(step_action(step, facing))) {
+        feel_after_step();
+        lost_run_update();
+    }
 }
 
 // Every movement key that is down restarts the interval, even when opposite keys cancel out
@@ -43,7 +48,9 @@ void keyboard_step() {
     const Direction facing_before = g->facing;
     IVec2 step{0, 0};
     for (const MovementKeys& keys : MOVEMENT_KEYS) {
-        if (!IsKeyDown(keys.arrow) && !IsKeyDown(keys.letter)) continue;
+        // The keypad, the navigation keys and the pads hold the same four directions.
+        if (!IsKeyDown(keys.arrow) && !IsKeyDown(keys.letter) && !extra_direction_held(keys.facing))
+            continue;
         g->move_timer = 0.0f;
         g->facing = keys.facing;
         step.x += keys.step.x;
@@ -89,7 +96,8 @@ void update_player_input() {
     if (g->move_timer == STEP_INTERVAL) keyboard_step();
     // A movement key that is down has emptied the timer, so the keyboard wins over the mouse.
     if (g->move_timer == STEP_INTERVAL && IsMouseButtonDown(MOUSE_BUTTON_LEFT)) mouse_step();
-    if (movement_key_released() || IsMouseButtonReleased(MOUSE_BUTTON_LEFT)) {
+    const bool extra_released = extra_direction_released(); // every frame: it follows the stick
+    if (movement_key_released() || extra_released || IsMouseButtonReleased(MOUSE_BUTTON_LEFT)) {
         g->move_timer = STEP_INTERVAL;
     }
 }
