@@ -89,6 +89,8 @@ struct Entity {
 };
 
 #include "history.h"
+#include "feel_types.h"
+#include "settings.h"
 
 // Why the lost-run check holds a run to be lost (lost_run.cpp).
 enum class LostTrap : uint8_t {
@@ -109,6 +111,9 @@ struct WorldSprite {
 // The most sprites the world draws at once: for each of the 437 cells near the player a ground
 // tile or a wall tile with its overlay, a feature, an entity and the player.
 constexpr int MAX_WORLD_SPRITES = 437 * 5;
+
+// The most keys and buttons remembered as having closed the map in one frame.
+constexpr int MAX_CLOSING_INPUTS = 8;
 
 // The run's save file as the game sees it. Starting a new run carries it over to the new record.
 struct AutosaveState {
@@ -165,6 +170,23 @@ struct GameMemory {
     int32_t world_drawn_count = -1;                  // -1: world_target holds no world yet
     Vector2 world_drawn_offset{};                    // the camera offset it was drawn with
     uint32_t world_drawn_sheet = 0;                  // the sprite sheet it was drawn from
+
+    // -- Controls: the keypad, gamepads and the help (controls.cpp, help_view.cpp) --
+    bool pad_in_use = false;  // a pad was used last: the hints name its buttons
+    int8_t stick_sector = -1; // the left stick's direction last frame, -1 at rest
+    int32_t closing_inputs[MAX_CLOSING_INPUTS] = {}; // keys and buttons that closed the map,
+    int32_t closing_count = 0;                       // used up until all are let go (controls.cpp)
+    bool help_open = false; // the controls are shown over the playing screen
+
+    // -- The player's settings and what they add: smooth motion, action sounds (settings.h,
+    // settings_screen.h, glide.h, action_sounds.h) --
+    Settings settings{};                       // carried over to every new record
+    bool settings_open = false;                // the settings screen holds the input
+    int32_t settings_row = 0;                  // the line chosen on it
+    Glide glide{};                             // the last step, drawn in motion
+    Sound action_sounds[ACTION_SOUND_COUNT]{}; // by ActionSound
+    LostTrap heard_lost = LostTrap::NONE;      // the lost-run verdict the last frame saw
+    Vector2 world_drawn_target{};              // the camera target world_target was drawn with
 };
 
 // The current record; null until the first game_init.

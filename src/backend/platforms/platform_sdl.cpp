@@ -144,6 +144,7 @@ bool platform_init(void) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    platform_gamepads_init(); // without pads the game still runs: keys and mouse
     return true;
 }
 
@@ -168,6 +169,7 @@ static void keep_loaded_libraries(void) {
 void platform_shutdown(void) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         keep_loaded_libraries();
+        platform_gamepads_shutdown();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 }
@@ -323,6 +325,7 @@ static void handle_event(const SDL_Event& event) {
                              event.type == SDL_MOUSEBUTTONDOWN);
         break;
     default:
+        platform_gamepad_event(event);
         break;
     }
 }
@@ -402,4 +405,21 @@ void platform_inject_close_request(void) {
     event.window.windowID = SDL_GetWindowID(PLATFORM.window);
     event.window.event = SDL_WINDOWEVENT_CLOSE;
     SDL_PushEvent(&event);
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: fullscreen
+//----------------------------------------------------------------------------------------------
+
+bool platform_set_fullscreen(bool fullscreen) {
+    if (PLATFORM.window == nullptr) return false;
+    if (SDL_SetWindowFullscreen(PLATFORM.window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) != 0)
+        return false;
+    // The size the window has now arrives as an event too, but the core is told at once, as
+    // SetWindowSize() does.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(PLATFORM.window, &width, &height);
+    render_fit_window(width, height);
+    return true;
 }
