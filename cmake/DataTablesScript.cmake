@@ -144,6 +144,36 @@ string(APPEND _alphabet "// A character of the solution's steps and the arrow ke
 string(APPEND _alphabet "struct StepLetter {\n    char symbol;\n    bool up, down, left, right;\n};\n\n")
 string(APPEND _alphabet "inline constexpr StepLetter STEP_ALPHABET[] = {\n${_steps}};\n")
 
+# -- The level's rooms ---------------------------------------------------------------------------
+table_rows(${DATA}/level/rooms.txt _rows)
+set(_room_rows "")
+set(_gate_rows "")
+set(_n "([0-9]+)")
+foreach(_row IN LISTS _rows)
+    if(_row MATCHES "^gate ${_n} ${_n}$")
+        string(APPEND _gate_rows "    {${CMAKE_MATCH_1}, ${CMAKE_MATCH_2}},\n")
+        continue()
+    endif()
+    if(NOT _row MATCHES "^room ${_n} ${_n} ${_n} ${_n} ${_n} ${_n} ${_n} ${_n} ([^|\"]+) \\| .+$")
+        message(FATAL_ERROR "data/level/rooms.txt: not a room line: ${_row}")
+    endif()
+    string(TOUPPER "${CMAKE_MATCH_9}" _name)
+    string(APPEND _room_rows "    {${CMAKE_MATCH_1}, ${CMAKE_MATCH_2}, ${CMAKE_MATCH_3}, "
+           "${CMAKE_MATCH_4}, {${CMAKE_MATCH_5}, ${CMAKE_MATCH_6}}, {${CMAKE_MATCH_7}, "
+           "${CMAKE_MATCH_8}}, \"${_name}\"},\n")
+endforeach()
+set(_rooms "// Written by cmake/DataTablesScript.cmake from data/level/rooms.txt: edit that.\n")
+string(APPEND _rooms "#pragma once\n\n#include \"game_state.h\"\n\n")
+string(APPEND _rooms "// A puzzle room: its rectangle of cells (corners included), the cells it is entered "
+                     "and left by,\n// and its name in capitals for the panels.\n")
+string(APPEND _rooms "struct LevelRoom {\n    int x0, y0, x1, y1;\n    IVec2 entry, exit;\n"
+                     "    const char* name;\n};\n\n")
+string(APPEND _rooms "// In the order a player meets them; where two share a cell, the first holds it.\n")
+string(APPEND _rooms "inline constexpr LevelRoom LEVEL_ROOMS[] = {\n${_room_rows}};\n\n")
+string(APPEND _rooms "// The holes that must be filled to go on.\n")
+string(APPEND _rooms "inline constexpr IVec2 LEVEL_GATES[] = {\n${_gate_rows}};\n")
+
+file(WRITE ${DIR}/level_rooms.h "${_rooms}")
 file(WRITE ${DIR}/sprite_sheet_layout.h "${_sheet}")
 file(WRITE ${DIR}/step_alphabet.h "${_alphabet}")
 file(WRITE ${DIR}/level_colour_keys.h "${_colours}")

@@ -64,9 +64,11 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/vorrel.svg
 install(FILES ${CMAKE_BINARY_DIR}/packaging/vorrel.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
         COMPONENT game)
 
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/CHANGELOG.md
-              ${CMAKE_SOURCE_DIR}/LICENSE
-        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
-# Debian looks for the licence under this name.
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright
+# The documents under Debian's names: the upstream changelog as "changelog", and as "copyright"
+# the machine-readable copyright file, which holds the licence's full text. The Debian package
+# compresses them as Debian's tools do (cmake/PackageDocs.cmake); the .tar.gz keeps them plain.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+install(FILES ${CMAKE_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        RENAME changelog COMPONENT game)
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT game)

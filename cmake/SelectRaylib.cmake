@@ -4,9 +4,12 @@
 #
 # With an installed raylib it also sets GAME_RAYLIB_TARGET (the target that names the library
 # itself) and GAME_RAYLIB_STATIC (whether that is a static archive), which hosts of the game
-# module need to know (cmake/ModuleHost.cmake).
+# module need to know (cmake/ModuleHost.cmake), and GAME_RAYLIB_HEADLESS (whether it runs
+# without a display), which the tests need to know.
 set(GAME_USE_BUNDLED_RAYLIB ON)
 set(GAME_RAYLIB_STATIC OFF)
+# Whether the raylib linked opens a window without a display (SDL's dummy driver): ours does.
+set(GAME_RAYLIB_HEADLESS ON)
 set(_system_raylib "")
 
 # Whether a library file is a static archive.
@@ -18,6 +21,39 @@ function(_game_is_archive path out)
     endif()
 endfunction()
 
+# The file an imported target names, in any configuration.
+function(_game_imported_location target out)
+    get_target_property(_location ${target} IMPORTED_LOCATION)
+    if(NOT _location)
+        get_target_property(_configs ${target} IMPORTED_CONFIGURATIONS)
+        if(_configs)
+            list(GET _configs 0 _config)
+            get_target_property(_location ${target} IMPORTED_LOCATION_${_config})
+        endif()
+    endif()
+    set(${out} "${_location}" PARENT_SCOPE)
+endfunction()
+
+# game_system_raylib: a static archive with what it needs linked after it. Static archives carry
+# no list of their own dependencies, so they come from raylib's pkg-config file (its private
+# libraries) when there is one, and else from what the package named.
+function(_game_static_raylib archive includes libs)
+    find_package(PkgConfig QUIET)
+    if(PKG_CONFIG_FOUND)
+        pkg_check_modules(RAYLIB_STATIC_PC QUIET raylib>=5.5)
+        if(RAYLIB_STATIC_PC_FOUND)
+            set(libs ${RAYLIB_STATIC_PC_STATIC_LDFLAGS})
+        endif()
+    endif()
+    list(FILTER libs EXCLUDE REGEX "^-lraylib$")
+    list(REMOVE_ITEM libs "${archive}")
+    add_library(game_system_raylib STATIC IMPORTED)
+    set_target_properties(game_system_raylib PROPERTIES
+        IMPORTED_LOCATION ${archive}
+        INTERFACE_INCLUDE_DIRECTORIES "${includes}"
+        INTERFACE_LINK_LIBRARIES "${libs}")
+endfunction()
+
 if(NOT GAME_RAYLIB STREQUAL "BUNDLED")
     find_package(raylib 5.5 QUIET CONFIG)
     if(raylib_FOUND AND TARGET raylib)
@@ -25,14 +61,22 @@ if(NOT GAME_RAYLIB STREQUAL "BUNDLED")
         get_target_property(_type raylib TYPE)
         if(_type STREQUAL "STATIC_LIBRARY")
             set(GAME_RAYLIB_STATIC ON)
-        elseif(_type STREQUAL "UNKNOWN_LIBRARY")
-            get_target_property(_location raylib IMPORTED_LOCATION)
-            if(NOT _location)
-                get_target_property(_configs raylib IMPORTED_CONFIGURATIONS)
-                list(GET _configs 0 _config)
-                get_target_property(_location raylib IMPORTED_LOCATION_${_config})
-            endif()
+        elseif(_type STREQUAL "UNKNOWN_LIBRARY" OR _type STREQUAL "SHARED_LIBRARY")
+            # raylib's own package declares a SHARED import for libraylib.a too (unless
+            # raylib_USE_STATIC_LIBS is set): the file decides, not the declaration.
+            _game_imported_location(raylib _location)
             _game_is_archive("${_location}" GAME_RAYLIB_STATIC)
+            if(GAME_RAYLIB_STATIC AND _type STREQUAL "SHARED_LIBRARY")
+                get_target_property(_includes raylib INTERFACE_INCLUDE_DIRECTORIES)
+                get_target_property(_libs raylib INTERFACE_LINK_LIBRARIES)
+                if(NOT _libs)
+                    set(_libs "")
+                endif()
+                _game_static_raylib(${_location} "${_includes}" "${_libs}")
+                set(_system_raylib game_system_raylib)
+                message(STATUS "raylib: ${_location} is a static archive, though its package "
+                               "declares a shared library: linked as static")
+            endif()
         endif()
     else()
         find_package(PkgConfig QUIET)
@@ -63,6 +107,7 @@ endif()
 
 if(_system_raylib)
     set(GAME_USE_BUNDLED_RAYLIB OFF)
+    set(GAME_RAYLIB_HEADLESS OFF)
     set(GAME_RAYLIB_TARGET ${_system_raylib})
     add_library(game_raylib INTERFACE)
     target_link_libraries(game_raylib INTERFACE ${_system_raylib})
@@ -74,6 +119,19 @@ if(_system_raylib)
     endif()
     message(STATUS "raylib: using the installed raylib 5.5+ (${_system_raylib}, "
                    "static: ${GAME_RAYLIB_STATIC})")
+    # Whether it is our backend packaged as an installed raylib (tools/raylib_standin), which
+    # runs without a display as ours does; raylib 5.5 itself ends the process there.
+    get_target_property(_includes ${_system_raylib} INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(_dir IN LISTS _includes RAYLIB_PC_INCLUDE_DIRS)
+        if(EXISTS "${_dir}/raylib.h")
+            file(STRINGS "${_dir}/raylib.h" _ours LIMIT_COUNT 1
+                 REGEX "our own implementation of the part of the raylib 5.5 API")
+            if(_ours)
+                set(GAME_RAYLIB_HEADLESS ON)
+            endif()
+            break()
+        endif()
+    endforeach()
 elseif(GAME_RAYLIB STREQUAL "SYSTEM")
     message(FATAL_ERROR "GAME_RAYLIB=SYSTEM, but no installed raylib 5.5 or newer was found")
 else()

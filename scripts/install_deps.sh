@@ -9,15 +9,16 @@ set -euo pipefail
 PLAY_PACKAGES=(
     build-essential cmake pkg-config          # compiler, build, dpkg-shlibdeps for packages
     libsdl2-dev libstb-dev libgif-dev libfreetype-dev # our raylib backend: window, input, audio; decoders, fonts
+    zlib1g-dev                                # the game's CRC-32s (save file, level identity)
 )
 TEST_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev  # unit tests and benchmarks
-    zlib1g-dev                                # CRC-32 of the save file
     python3 python3-pil python3-numpy python3-fonttools # asset and level tools
     xvfb xdotool x11-utils                    # real-window tests
     clang libclang-rt-14-dev                  # fuzzing (libFuzzer)
     desktop-file-utils appstream groff-base   # desktop entry, metainfo and man page checks
     file                                      # CPack reads it to find the .deb's libraries
+    debhelper lintian devscripts              # the debian/ package, its checks, hardening-check
 )
 
 case "${1:-}" in

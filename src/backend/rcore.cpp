@@ -52,6 +52,7 @@ static void finish_frame_timing(void);
 static void bench_log(const char* what, unsigned int frame);
 static void handle_capture_keys(void);
 static void capture_gif_frame(void);
+static void finish_gif_recording(int last_shown_cs);
 static void draw_recording_mark(void);
 static void begin_gamepad_poll(void);
 
@@ -106,10 +107,7 @@ void InitWindow(int width, int height, const char* title) {
 
 // Closes the window and releases everything the core and the textures hold.
 void CloseWindow(void) {
-    if (CORE.capture.gif_recording) {
-        gif_end(GIF_MIN_DELAY_CS);
-        CORE.capture.gif_recording = false;
-    }
+    if (CORE.capture.gif_recording) finish_gif_recording(GIF_MIN_DELAY_CS);
     unload_all_textures();
     platform_close_window();
     bool was_ready = CORE.window.ready;
@@ -574,28 +572,42 @@ void TakeScreenshot(const char* fileName) {
         TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot could not be saved", path);
 }
 
+// Ends the recording: the file appears under the name the counter gives now.
+// NOTE: as in raylib, the counter is counted up when a recording starts and the name is made when
+// it stops, so after one screenshot (screenshot000.png) the recording is screenrec002.gif, and a
+// screenshot taken while recording moves the recording's number on. raylib drops a recording
+// still going when the window closes; ours is kept, like one stopped with Ctrl+F12.
+static void finish_gif_recording(int last_shown_cs) {
+    auto& capture = CORE.capture;
+    capture.gif_recording = false;
+    char path[2048];
+    snprintf(path, sizeof(path), "%s/screenrec%03i.gif", CORE.window.base_path,
+             capture.screenshot_counter);
+    if (gif_end(last_shown_cs, path))
+        TraceLog(LOG_INFO, "SYSTEM: Finish animated GIF recording");
+    else
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] Animated GIF recording could not be saved", path);
+}
+
 // Starts or stops the GIF recording (Ctrl+F12).
 static void toggle_gif_recording(void) {
     auto& capture = CORE.capture;
     if (capture.gif_recording) {
-        gif_end(std::max(GIF_MIN_DELAY_CS, static_cast<int>(capture.gif_pending * 100.0)));
-        capture.gif_recording = false;
-        TraceLog(LOG_INFO, "SYSTEM: Finish animated GIF recording");
+        finish_gif_recording(
+            std::max(GIF_MIN_DELAY_CS, static_cast<int>(capture.gif_pending * 100.0)));
         return;
     }
-    char path[2048];
+    if (!gif_begin(CORE.window.base_path, CORE.window.width, CORE.window.height)) {
+        TraceLog(LOG_WARNING, "SYSTEM: Animated GIF recording could not start in %s",
+                 CORE.window.base_path);
+        return;
+    }
     // Recordings and screenshots are numbered from one counter, as in raylib.
-    snprintf(path, sizeof(path), "%s/screenrec%03i.gif", CORE.window.base_path,
-             capture.screenshot_counter);
     capture.screenshot_counter++;
-    if (!gif_begin(path, CORE.window.width, CORE.window.height)) {
-        TraceLog(LOG_WARNING, "SYSTEM: [%s] Animated GIF recording could not start", path);
-        return;
-    }
     capture.gif_recording = true;
     capture.gif_pending = -1.0;
-    capture.gif_frames = 0;
-    TraceLog(LOG_INFO, "SYSTEM: Start animated GIF recording: %s", path);
+    TraceLog(LOG_INFO, "SYSTEM: Start animated GIF recording: screenrec%03i.gif",
+             capture.screenshot_counter);
 }
 
 // Adds the frame about to be presented to the recording, once at least two hundredths of a
@@ -616,11 +628,16 @@ static void capture_gif_frame(void) {
     MemFree(pixels);
 }
 
-// The blinking "GIF RECORDING" mark in the lower left corner, a quarter second on, a quarter
-// off. It is drawn after the frame went to the recording, so the file never shows it.
+// Whether the recording mark shows at a time in seconds since the window opened: in every second
+// half second, as raylib's does.
+static bool recording_mark_lit(double seconds) {
+    return static_cast<long long>(seconds / 0.5) % 2 == 1;
+}
+
+// The blinking "GIF RECORDING" mark in the lower left corner (recording_mark_lit). It is drawn
+// after the frame went to the recording, so the file never shows it.
 static void draw_recording_mark(void) {
-    unsigned int frame = CORE.capture.gif_frames++;
-    if ((frame / 15) % 2 == 0) return;
+    if (!recording_mark_lit(GetTime())) return;
     int h = CORE.window.height;
     const int radius = 10;
     for (int dy = -radius; dy <= radius; dy++) {
@@ -630,10 +647,11 @@ static void draw_recording_mark(void) {
     DrawText("GIF RECORDING", 50, h - 25, 10, RED);
 }
 
-// F12 saves a screenshot, Ctrl+F12 starts or stops a GIF recording.
+// F12 saves a screenshot, Left Ctrl+F12 starts or stops a GIF recording; raylib looks at the left
+// Ctrl key only, so with the right one F12 saves a screenshot.
 static void handle_capture_keys(void) {
     if (!IsKeyPressed(KEY_F12)) return;
-    if (IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL)) {
+    if (IsKeyDown(KEY_LEFT_CONTROL)) {
         toggle_gif_recording();
         return;
     }

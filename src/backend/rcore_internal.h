@@ -113,13 +113,12 @@ struct CoreData {
         int blend;                  // BlendMode of BeginBlendMode; BLEND_ALPHA outside it
     } mode;
     struct {
-        int screenshot_counter;  // number in the next screenshotNNN.png or screenrecNNN.gif
-        bool gif_recording;      // Ctrl+F12 recording in progress
-        unsigned int gif_frames; // frames ended while recording, for the blinking mark
-        double gif_pending;      // seconds since the last GIF frame was taken
-        unsigned char* frame;    // RGBA copy of the frame just presented, when F12 was waiting
-        int frame_width;         // pixels of frame
-        int frame_height;        // pixels of frame
+        int screenshot_counter; // number in the next screenshotNNN.png or screenrecNNN.gif
+        bool gif_recording;     // Ctrl+F12 recording in progress
+        double gif_pending;     // seconds since the last GIF frame was taken
+        unsigned char* frame;   // RGBA copy of the frame just presented, when F12 was waiting
+        int frame_width;        // pixels of frame
+        int frame_height;       // pixels of frame
     } capture;
     struct {
         TextureSlot* slots; // texture table, slot i holds texture id i + 1
@@ -168,9 +167,11 @@ void core_on_gamepad_axis(int gamepad, int axis, float value);
 
 // GIF recording (rgif.cpp). Frames are RGBA of any size (cropped or padded to the size given to
 // gif_begin). A frame's display time is only known when the next one comes, so each call passes
-// how long the frame before it was shown, in hundredths of a second.
-bool gif_begin(const char* file_name, int width, int height);
+// how long the frame before it was shown, in hundredths of a second. The file is written into
+// the folder as it goes but gets its name only at gif_end, so it appears when the recording
+// stops, as raylib's does.
+bool gif_begin(const char* folder, int width, int height);
 void gif_add_frame(const unsigned char* rgba, int width, int height, int previous_shown_cs);
-void gif_end(int last_shown_cs);
+bool gif_end(int last_shown_cs, const char* file_name);
 
 #endif // RCORE_INTERNAL_H

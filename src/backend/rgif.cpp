@@ -10,14 +10,17 @@
  *   every channel. Frames are written one behind: a frame's delay is only known when the next
  *   frame (or the end) arrives. The file loops forever. Frames of another size than the first
  *   are cropped or padded with black. The file is created like raylib's files, mode 0666 less
- *   the umask.
+ *   the umask, and named only when the recording ends (see open_unnamed).
  *
  * DEPENDENCIES: giflib (libgif-dev), rutils (MemAlloc/MemFree, TraceLog).
  */
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gif_lib.h>
@@ -42,6 +45,8 @@ struct GifBox {
 // The recording in progress.
 struct GifRecording {
     GifFileType* file;                      // open giflib writer, null when idle
+    int named_fd;                           // the written file, kept open to name it at the end
+    char hidden_name[4096];                 // its temporary name, or "" when it has none
     int width;                              // frame width in pixels
     int height;                             // frame height in pixels
     GifByteType* planes;                    // red, green and blue planes of the new frame
@@ -74,6 +79,14 @@ static void put_loop_extension(GifFileType* file) {
     EGifPutExtensionTrailer(file);
 }
 
+// Closes the written file and removes its temporary name, if any.
+static void drop_file(void) {
+    if (recording.named_fd >= 0) close(recording.named_fd);
+    recording.named_fd = -1;
+    if (recording.hidden_name[0] != '\0') unlink(recording.hidden_name);
+    recording.hidden_name[0] = '\0';
+}
+
 // Frees the buffers and forgets the recording.
 static void release_recording(void) {
     MemFree(recording.planes);
@@ -83,8 +96,38 @@ static void release_recording(void) {
     recording = GifRecording{};
 }
 
+// NOTE: raylib keeps a recording in memory and writes it out when it stops; ours is written as
+// it goes (a long recording needs no memory for it), into a file without a name in the folder
+// (O_TMPFILE) that is linked under its name at the end, so the file likewise appears only then,
+// and a recording cut short by a crash leaves nothing behind. Where the file system has no
+// unnamed files, a hidden temporary name is used and renamed at the end.
+static int open_unnamed(const char* folder) {
+    recording.hidden_name[0] = '\0';
+    int fd = open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    snprintf(recording.hidden_name, sizeof(recording.hidden_name), "%s/.screenrec-XXXXXX", folder);
+    fd = mkostemp(recording.hidden_name, O_CLOEXEC);
+    if (fd < 0) {
+        recording.hidden_name[0] = '\0';
+        return -1;
+    }
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask); // as a file made with mode 0666
+    return fd;
+}
+
+// Gives the finished file its name, replacing a file of that name as raylib's saving does.
+static bool name_file(const char* file_name) {
+    if (recording.hidden_name[0] != '\0') return rename(recording.hidden_name, file_name) == 0;
+    char fd_path[64];
+    snprintf(fd_path, sizeof(fd_path), "/proc/self/fd/%d", recording.named_fd);
+    unlink(file_name);
+    return linkat(AT_FDCWD, fd_path, AT_FDCWD, file_name, AT_SYMLINK_FOLLOW) == 0;
+}
+
 // Opens the file and writes the header; false (nothing open) on failure.
-bool gif_begin(const char* file_name, int width, int height) {
+bool gif_begin(const char* folder, int width, int height) {
     if (recording.file != nullptr || width <= 0 || height <= 0) return false;
     unsigned int pixels = static_cast<unsigned int>(width) * static_cast<unsigned int>(height);
     recording.planes = static_cast<GifByteType*>(MemAlloc(pixels * 3));
@@ -92,13 +135,17 @@ bool gif_begin(const char* file_name, int width, int height) {
     recording.box_planes = static_cast<GifByteType*>(MemAlloc(pixels * 3));
     recording.indices = static_cast<GifByteType*>(MemAlloc(pixels));
     int error = 0;
-    int fd = open(file_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    recording.named_fd = -1;
+    int fd = open_unnamed(folder);
     if (fd >= 0) {
+        recording.named_fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
         recording.file = EGifOpenFileHandle(fd, &error); // closes fd on failure
     }
-    if (recording.file == nullptr || recording.planes == nullptr || recording.previous == nullptr ||
-        recording.box_planes == nullptr || recording.indices == nullptr) {
+    if (recording.file == nullptr || recording.named_fd < 0 || recording.planes == nullptr ||
+        recording.previous == nullptr || recording.box_planes == nullptr ||
+        recording.indices == nullptr) {
         if (recording.file != nullptr) EGifCloseFile(recording.file, &error);
+        drop_file();
         release_recording();
         return false;
     }
@@ -238,14 +285,20 @@ void gif_add_frame(const unsigned char* rgba, int width, int height, int previou
     recording.has_pending = result == GIF_OK;
 }
 
-// Writes the last frame and closes the file.
-void gif_end(int last_shown_cs) {
-    if (recording.file == nullptr) return;
+// Writes the last frame, closes the file and gives it its name; false when it could not be
+// completed or named (then nothing is left).
+bool gif_end(int last_shown_cs, const char* file_name) {
+    if (recording.file == nullptr) return false;
     write_pending(recording.held_cs + last_shown_cs);
     int error = 0;
-    if (EGifCloseFile(recording.file, &error) != GIF_OK) {
+    bool written = EGifCloseFile(recording.file, &error) == GIF_OK;
+    if (!written) {
         TraceLog(LOG_WARNING, "SYSTEM: Animated GIF could not be completed (giflib error %i)",
                  error);
     }
+    bool named = written && name_file(file_name);
+    if (named) recording.hidden_name[0] = '\0';
+    drop_file();
     release_recording();
+    return named;
 }

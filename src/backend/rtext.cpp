@@ -314,13 +314,16 @@ static void blit_glyphs(const GlyphInfo* glyphs, const Rectangle* recs, int coun
     for (int i = 0; i < count; i++) {
         const unsigned char* coverage = static_cast<const unsigned char*>(glyphs[i].image.data);
         if (coverage == nullptr) continue;
+        const int width = glyphs[i].image.width;
         for (int y = 0; y < glyphs[i].image.height; y++) {
-            for (int x = 0; x < glyphs[i].image.width; x++) {
-                int at = ((static_cast<int>(recs[i].y) + y) * atlas.width +
-                          static_cast<int>(recs[i].x) + x) *
-                         4;
-                pixels[at + 3] = coverage[y * glyphs[i].image.width + x];
-            }
+            size_t row = static_cast<size_t>(static_cast<int>(recs[i].y) + y);
+            size_t first = (row * static_cast<size_t>(atlas.width) +
+                            static_cast<size_t>(static_cast<int>(recs[i].x))) *
+                           4;
+            unsigned char* alpha = pixels + first + 3;
+            const unsigned char* from = coverage + static_cast<size_t>(y) * width;
+            for (int x = 0; x < width; x++)
+                alpha[4 * x] = from[x];
         }
     }
 }
@@ -335,10 +338,16 @@ static Image gen_glyph_atlas(const GlyphInfo* glyphs, int count, int fontSize, i
     Image atlas = {nullptr, 0, 0, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     int width = 0, height = 0;
     if (!choose_atlas_size(glyphs, count, padding, rowHeight, &width, &height)) return atlas;
-    atlas.data = MemAlloc(static_cast<unsigned int>(width * height * 4));
+    size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    atlas.data = alloc_unzeroed(texels * 4);
     if (atlas.data == nullptr) return atlas;
-    for (int i = 0; i < width * height * 4; i += 4)
-        memset(static_cast<char*>(atlas.data) + i, 255, 3);
+    // White and clear: one 32-bit word per texel, a loop the compiler turns into wide stores.
+    const Color clear_white = {255, 255, 255, 0};
+    uint32_t word = 0;
+    memcpy(&word, &clear_white, 4);
+    uint32_t* texel = static_cast<uint32_t*>(atlas.data);
+    for (size_t i = 0; i < texels; i++)
+        texel[i] = word;
     atlas.width = width;
     atlas.height = height;
     layout_atlas(glyphs, count, padding, rowHeight, width, recs);
@@ -617,15 +626,18 @@ Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing
 
 // Draws one glyph with its top-left pen position at position; the atlas rect is taken with its
 // padding so effects drawn into the padding would show.
+// NOTE: the corner is the pen plus the scaled offset less the scaled padding, each scaled on its
+// own as raylib does: scaled after subtracting, a glyph drawn at a third could land a rounding
+// step away and take another texel column at the edge.
 static void draw_glyph(Font font, int index, Vector2 position, float scale, Color tint) {
     float padding = static_cast<float>(font.glyphPadding);
     Rectangle rec = font.recs[index];
-    Rectangle src = {rec.x - padding, rec.y - padding, rec.width + 2 * padding,
-                     rec.height + 2 * padding};
+    Rectangle src = {rec.x - padding, rec.y - padding, rec.width + 2.0f * padding,
+                     rec.height + 2.0f * padding};
     Rectangle dst = {
-        position.x + (static_cast<float>(font.glyphs[index].offsetX) - padding) * scale,
-        position.y + (static_cast<float>(font.glyphs[index].offsetY) - padding) * scale,
-        src.width * scale, src.height * scale};
+        position.x + static_cast<float>(font.glyphs[index].offsetX) * scale - padding * scale,
+        position.y + static_cast<float>(font.glyphs[index].offsetY) * scale - padding * scale,
+        (rec.width + 2.0f * padding) * scale, (rec.height + 2.0f * padding) * scale};
     DrawTexturePro(font.texture, src, dst, Vector2{0.0f, 0.0f}, 0.0f, tint);
 }
 

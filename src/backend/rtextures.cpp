@@ -22,6 +22,8 @@
 #include <stb_image_write.h>
 
 #include "input_checks.h"
+#include "kept_images.h"
+#include "png_rgba.h"
 #include "platforms/platform.h"
 #include "rcore_internal.h"
 #include "rutils_internal.h"
@@ -31,6 +33,7 @@
 //----------------------------------------------------------------------------------------------
 static int bytes_per_pixel(int format);
 static unsigned char* image_to_rgba(Image image);
+static bool all_opaque(const unsigned char* rgba, int width, int height);
 
 //----------------------------------------------------------------------------------------------
 // Definitions: images
@@ -48,14 +51,15 @@ static bool sane_dimensions(int width, int height) {
     return static_cast<long long>(width) * height <= MAX_IMAGE_PIXELS;
 }
 
-// Decodes an image file held in memory into RGBA.
-Image LoadImageFromMemory(const char* fileType, const unsigned char* fileData, int dataSize) {
+static void log_image_loaded(Image image) {
+    TraceLog(LOG_INFO, "IMAGE: Data loaded successfully (%ix%i | R8G8B8A8 | 1 mipmaps)",
+             image.width, image.height);
+}
+
+// Decodes an image file of a supported type held in memory into RGBA.
+// The container has been checked (image_data_is_safe).
+static Image decode_image(const unsigned char* fileData, int dataSize) {
     Image image = {};
-    if (!supported_image_type(fileType)) {
-        TraceLog(LOG_WARNING, "IMAGE: Data format not supported");
-        return image;
-    }
-    if (!image_data_is_safe(fileType, fileData, dataSize)) return image;
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -68,6 +72,10 @@ Image LoadImageFromMemory(const char* fileType, const unsigned char* fileData, i
         TraceLog(LOG_WARNING, "IMAGE: Image dimensions %i x %i are too large", width, height);
         return image;
     }
+    if (png_decode_rgba8(fileData, dataSize, &image)) {
+        log_image_loaded(image);
+        return image;
+    }
     image.data =
         stbi_load_from_memory(fileData, dataSize, &image.width, &image.height, &channels, 4);
     if (image.data == nullptr) {
@@ -76,9 +84,35 @@ Image LoadImageFromMemory(const char* fileType, const unsigned char* fileData, i
     }
     image.mipmaps = 1;
     image.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
-    TraceLog(LOG_INFO, "IMAGE: Data loaded successfully (%ix%i | R8G8B8A8 | 1 mipmaps)",
-             image.width, image.height);
+    log_image_loaded(image);
     return image;
+}
+
+// Decodes an image file held in memory into RGBA.
+Image LoadImageFromMemory(const char* fileType, const unsigned char* fileData, int dataSize) {
+    if (!supported_image_type(fileType)) {
+        TraceLog(LOG_WARNING, "IMAGE: Data format not supported");
+        return Image{};
+    }
+    // The bytes are checked against the type they are given as before anything else, so that
+    // bytes kept from an earlier load are refused under a type they do not have.
+    if (!image_data_is_safe(fileType, fileData, dataSize)) return Image{};
+    const KeptImage* kept = kept_image_find(fileData, dataSize);
+    if (kept == nullptr) {
+        Image image = decode_image(fileData, dataSize);
+        if (image.data != nullptr)
+            kept_image_store(fileData, dataSize, image,
+                             all_opaque(static_cast<const unsigned char*>(image.data), image.width,
+                                        image.height));
+        return image;
+    }
+    log_image_loaded(kept->image);
+    Image copy = kept->image;
+    size_t bytes = static_cast<size_t>(copy.width) * static_cast<size_t>(copy.height) * 4;
+    copy.data = alloc_unzeroed(bytes);
+    if (copy.data == nullptr) return Image{};
+    memcpy(copy.data, kept->image.data, bytes);
+    return copy;
 }
 
 // Loads an image file (PNG or BMP) into RGBA.
@@ -340,12 +374,18 @@ static unsigned int free_texture_id(void) {
 }
 
 // True when every alpha byte of the RGBA pixels is 255.
+// Row by row, so that an image with transparent texels near its top (a font's atlas, a sprite
+// sheet) is done with at once, while each row's loop stays one the compiler vectorises.
 static bool all_opaque(const unsigned char* rgba, int width, int height) {
-    size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    unsigned char alpha = 255;
-    for (size_t i = 3; i < size; i += 4)
-        alpha &= rgba[i];
-    return alpha == 255;
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; y++) {
+        const unsigned char* p = rgba + static_cast<size_t>(y) * row;
+        unsigned char alpha = 255;
+        for (size_t i = 3; i < row; i += 4)
+            alpha &= p[i];
+        if (alpha != 255) return false;
+    }
+    return true;
 }
 
 // Puts a new GPU texture in the table; the new id, or 0 when the table cannot grow.
@@ -355,16 +395,41 @@ static unsigned int add_texture(GpuTexture* handle, int width, int height) {
     return id;
 }
 
+// True when a texture of this size can be made now.
+static bool fits_renderer(int width, int height) {
+    int max_side = CORE.window.max_texture_size;
+    return CORE.window.ready && width <= max_side && height <= max_side;
+}
+
+static Texture2D failed_texture(void) {
+    TraceLog(LOG_WARNING, "TEXTURE: Failed to load texture: %s", platform_error());
+    return Texture2D{};
+}
+
+// Uploads RGBA pixels (opaque: every alpha is 255) as a texture; the window must be ready and
+// the size within the renderer's limit.
+static Texture2D texture_from_rgba(const unsigned char* rgba, int width, int height, bool opaque) {
+    GpuTexture* handle = render_create_texture(rgba, width, height, opaque);
+    unsigned int id = handle ? add_texture(handle, width, height) : 0;
+    if (id == 0) {
+        if (handle != nullptr) render_destroy_texture(handle);
+        return failed_texture();
+    }
+    TraceLog(LOG_INFO,
+             "TEXTURE: [ID %u] Texture loaded successfully (%ix%i | R8G8B8A8 | 1 mipmaps)", id,
+             width, height);
+    return Texture2D{id, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+}
+
 // Uploads an image as a texture; id 0 (and a warning) when that is not possible.
 Texture2D LoadTextureFromImage(Image image) {
     if (!IsImageValid(image)) {
         TraceLog(LOG_WARNING, "IMAGE: Data is not valid to load texture");
         return Texture2D{};
     }
-    int max_side = CORE.window.max_texture_size;
-    if (!CORE.window.ready || image.width > max_side || image.height > max_side) {
+    if (!fits_renderer(image.width, image.height)) {
         TraceLog(LOG_WARNING, "TEXTURE: Failed to load texture (%ix%i, renderer limit %i)",
-                 image.width, image.height, max_side);
+                 image.width, image.height, CORE.window.max_texture_size);
         return Texture2D{};
     }
     // RGBA pixels go up as they are; other formats through a converted copy, freed at once.
@@ -372,27 +437,41 @@ Texture2D LoadTextureFromImage(Image image) {
     unsigned char* converted = rgba_already ? nullptr : image_to_rgba(image);
     const unsigned char* rgba =
         rgba_already ? static_cast<const unsigned char*>(image.data) : converted;
-    GpuTexture* handle = rgba ? render_create_texture(rgba, image.width, image.height,
-                                                      all_opaque(rgba, image.width, image.height))
-                              : nullptr;
+    Texture2D texture = rgba ? texture_from_rgba(rgba, image.width, image.height,
+                                                 all_opaque(rgba, image.width, image.height))
+                             : failed_texture();
     MemFree(converted);
-    unsigned int id = handle ? add_texture(handle, image.width, image.height) : 0;
-    if (id == 0) {
-        if (handle != nullptr) render_destroy_texture(handle);
-        TraceLog(LOG_WARNING, "TEXTURE: Failed to load texture: %s", platform_error());
-        return Texture2D{};
-    }
-    TraceLog(LOG_INFO,
-             "TEXTURE: [ID %u] Texture loaded successfully (%ix%i | R8G8B8A8 | 1 mipmaps)", id,
-             image.width, image.height);
-    return Texture2D{id, image.width, image.height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    return texture;
 }
 
-// Loads an image file straight into a texture.
+// Loads an image file straight into a texture. Bytes decoded before go up from the image kept
+// for them, without decoding or copying (kept_images.h).
 Texture2D LoadTexture(const char* fileName) {
-    Image image = LoadImage(fileName);
-    if (image.data == nullptr) return Texture2D{};
-    Texture2D texture = LoadTextureFromImage(image);
+    int size = 0;
+    unsigned char* data = LoadFileData(fileName, &size);
+    if (data == nullptr) return Texture2D{};
+    const char* type = file_extension(fileName);
+    const bool supported = supported_image_type(type);
+    if (supported && !image_data_is_safe(type, data, size)) {
+        UnloadFileData(data);
+        return Texture2D{};
+    }
+    const KeptImage* kept = supported ? kept_image_find(data, size) : nullptr;
+    Image image = {};
+    if (kept != nullptr) {
+        log_image_loaded(kept->image);
+    } else {
+        image = LoadImageFromMemory(type, data, size);
+        kept = image.data ? kept_image_find(data, size) : nullptr;
+    }
+    UnloadFileData(data);
+    Texture2D texture = {};
+    if (kept != nullptr && fits_renderer(kept->image.width, kept->image.height)) {
+        texture = texture_from_rgba(static_cast<const unsigned char*>(kept->image.data),
+                                    kept->image.width, kept->image.height, kept->opaque);
+    } else if (image.data != nullptr || kept != nullptr) {
+        texture = LoadTextureFromImage(image.data ? image : kept->image);
+    }
     UnloadImage(image);
     return texture;
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "raylib.h"
 #include "rutils_internal.h"
@@ -114,6 +115,13 @@ unsigned char* LoadFileData(const char* fileName, int* dataSize) {
     if (dataSize != nullptr) *dataSize = 0;
     if (fileName == nullptr || dataSize == nullptr) {
         TraceLog(LOG_WARNING, "FILEIO: File name provided is not valid");
+        return nullptr;
+    }
+    // NOTE: a FIFO or a device under an asset's name would block the open or the read for good;
+    // only a regular file (a link to one included) is opened.
+    struct stat st {};
+    if (stat(fileName, &st) == 0 && !S_ISREG(st.st_mode)) {
+        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open file: not a regular file", fileName);
         return nullptr;
     }
     FILE* file = fopen(fileName, "rb");

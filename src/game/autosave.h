@@ -1,67 +1,46 @@
 // SPDX-License-Identifier: MIT
-// autosave.h - keeping the run in run.sav in the working directory: saved after every change,
-// offered for continuing at start-up, cleared when the run is finished.
+// autosave.h - keeping the run in run.sav in the working directory: its actions handed to the
+// host as they happen, the saved run offered for continuing at start-up, the file removed when
+// the run is finished.
 //
-// The main thread hands the writer thread what changed (run_change.h); the writer appends it to
-// run.sav as a record of the log (save_file.h) and flushes it to disk. Every so many records or
-// bytes of log (below), and when the program ends, the writer folds the log into a new snapshot: a
-// new file, run.sav.tmp, flushed to disk, renamed over run.sav, and the folder flushed. So a crash
-// or a power cut leaves the old save or the new one, and at worst a torn last record, which the
-// loader drops. The flushes take milliseconds on a disk, which the frame never waits for.
+// The module opens no file: it asks the host's file service (host_files.h, Context::files) to
+// read, replace, append, keep aside and remove, and a host without one plays without saving.
+// The host writes on a thread of its own and flushes every write to disk, so the frame never
+// waits for the disk.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+constexpr const char* SAVE_NAME = "run.sav";
 
-constexpr const char* SAVE_PATH = "run.sav";
-constexpr const char* SAVE_TEMP_PATH = "run.sav.tmp";
-constexpr const char* SAVE_BAD_PATH = "run.sav.bad";
-
-// The log is folded into a new snapshot after this many records or bytes of records, so loading
-// stays quick and the file stays near the run's own size.
-constexpr uint32_t SAVE_RECORDS_PER_COMPACTION = 1000;
-constexpr size_t SAVE_LOG_BYTES_PER_COMPACTION = 512 << 10;
-
-// Looks at the folder and run.sav once, in the first frame of the program (g then holds the
-// freshly built level the save is checked against): a folder that cannot be written turns
-// autosave off with one WARNING; a save that does not load is renamed to run.sav.bad with one
-// WARNING; a good one is offered for continuing.
+// Looks at run.sav once, in the first frame of the program: a save that plays is offered for
+// continuing (an older version converted, a damaged end cut off, the old file kept aside); one
+// that cannot be used now is kept aside under a name of its own, and the menu says where.
 void autosave_check_at_start();
 
-// The run changed (a step, an undo, a redo, a restart); it is saved at the end of the frame.
-void autosave_note_change();
-
-// At the end of every frame: saves the run when it changed, or clears the save once the run is
-// finished.
+// At the end of every frame: hands the host this frame's actions, or removes the save once the
+// run is finished; turns saving off, with a line on the playing screen, when a write failed.
 void autosave_frame_end();
 
-// A new run starts from the menu: the record g points at is new, and the save still holds the
-// old run until the new one changes.
+// A new run starts from the menu: the record g points at is new, and run.sav still holds the
+// saved run until the new run's first action, which keeps that one aside.
 void autosave_new_run();
 
-// Continues the run in run.sav: a fresh record with the saved run in it, on the playing screen.
-// False (and a WARNING, the file kept as run.sav.bad) when it no longer loads.
+// Continues the run in run.sav: a fresh record with the saved run played into it, on the
+// playing screen. False when it no longer plays.
 bool autosave_continue();
 
-// Escape from the playing screen, after the run was kept: a new run that has not changed yet does
-// not take the saved run's place, so C still continues the saved one.
+// Escape from the playing screen, after the run was kept: a new run with no action yet does not
+// take the saved run's place, so C still continues the saved one.
 void autosave_keep_run();
 
-// The main menu's hint for the saved run, when no run is kept in the record: the key that
-// continues it and the eggs it has left.
+// Undo with nothing left to undo, early in a new run that replaced a saved run: the saved run
+// comes back, as it was. False when there is none to take back.
+bool autosave_take_back();
+
+// The main menu's hint for the saved run and its line about a save kept aside.
 void draw_saved_run_panel();
 
-// Writes `size` bytes as run.sav the way the writer thread does: a new file, flushed, renamed
-// over the old one, the folder flushed. False when any of it fails.
-bool autosave_write_file(const uint8_t* bytes, size_t size);
+// The playing screen's lines: saving turned off, or the saved run that Z takes back.
+void draw_autosave_notice();
 
-// Saves the run once more (the program is ending), folds the log into a new snapshot and waits
-// until every save is on disk.
+// The program is ending: waits until the host has every save on disk.
 void autosave_shutdown();
-
-// Waits until every save handed to the writer is on disk.
-void autosave_wait();
-
-// Waits until every save handed to the writer is on disk and ends the writer thread (it starts
-// again with the next save): before a host unloads the module's code.
-void autosave_drain();

@@ -8,6 +8,11 @@
 // the module goes on with the same allocators, logger and random source, state included. A host
 // that sets nothing up gets the defaults (the process heap, a console logger, seed 42) on first
 // use. All of it is per thread, and only the main thread uses it.
+//
+// The module refers to host_context weakly: a host that knows only the eleven game_* functions
+// and exports no host_context still loads it, and the module then runs in a context of its own
+// (the process heap, its own scratch arena, log lines to standard error, seed 42), which lasts as
+// long as that copy of the module is loaded.
 #pragma once
 
 #include <cstdarg>
@@ -27,11 +32,19 @@ struct Context {
 };
 
 // The calling thread's context, owned by the host. Plain C name and default visibility, so a
-// separately loaded module finds it in the host process by name.
-extern "C" __attribute__((visibility("default"))) Context* host_context();
+// separately loaded module finds it in the host process by name; weak, so it is null in a module
+// whose host exports none.
+extern "C" __attribute__((visibility("default"), weak)) Context* host_context();
+
+// The module's own context, for a host without host_context (context.cpp, one of the game's
+// objects). Weak, so a host that links the context but not the game's objects needs none: it
+// has host_context, and the call is never made there.
+__attribute__((weak)) Context& module_default_context();
 
 // The calling thread's context.
 inline Context& context() {
+    if (host_context == nullptr) [[unlikely]]
+        return module_default_context();
     return *host_context();
 }
 

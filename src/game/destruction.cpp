@@ -6,11 +6,8 @@
 // play, so the n-th egg destroyed in every run sounds the same. That holds only while every egg
 // makes exactly three draws in a fixed order and a ball makes none.
 #include "context.h"
+#include "grid.h"
 #include "rules.h"
-
-static bool is_egg(EntityKind kind) {
-    return kind == EntityKind::EGG || kind == EntityKind::PUSH_EGG || kind == EntityKind::HARD_EGG;
-}
 
 // 2^64 leaves remainder 1 modulo 3, so the 128-bit number high * 2^64 + low has the remainder
 // of high + low, and summing the two remainders avoids the wrap of a 64-bit sum.
@@ -36,8 +33,10 @@ void destroy_entity(Entity& entity) {
         const uint64_t second = random_u64();
         const int index = egg_sound_index(first, second);
         const float pitch = egg_sound_pitch(random_fraction());
-        SetSoundPitch(g->sounds[index], pitch);
-        PlaySound(g->sounds[index]);
+        if (!g->replaying) {
+            SetSoundPitch(g->sounds[index], pitch);
+            PlaySound(g->sounds[index]);
+        }
     }
     entity.kind = EntityKind::NONE;
     entity.pos = {-1, -1};

@@ -16,6 +16,7 @@ void game_memory_create() {
         .entities = std::pmr::vector<Entity>(general_allocator()),
         .history = history_empty(),
         .autosave = AutosaveState{},
+        .actions = std::pmr::vector<uint8_t>(general_allocator()),
     };
     g = record;
 }

@@ -97,6 +97,7 @@ enum class LostTrap : uint8_t {
     JAMMED,        // a push egg is jammed in a one-cell corridor and can never leave it
     NO_BALL,       // a hard egg is left that no ball can ever reach
     UNREACHABLE,   // an egg stands where the player can never come
+    GATE,          // a hole that bars the way to eggs can no longer be filled
 };
 
 // One sprite of the world as drawn: its top-left corner on the sprite sheet and in the world.
@@ -114,12 +115,17 @@ constexpr int MAX_CLOSING_INPUTS = 8;
 
 // The run's save file as the game sees it. Starting a new run carries it over to the new record.
 struct AutosaveState {
-    bool checked = false;   // the folder and run.sav have been looked at since the start
-    bool enabled = false;   // saves can be written in this folder
-    bool owns_file = false; // this run is the one in run.sav (a new run: after its first change)
-    bool changed = false;   // the run changed this frame; saved at the frame's end
+    bool checked = false;        // run.sav has been looked at since the start
+    bool enabled = false;        // the host keeps files for the game, and no write has failed
+    bool owns_file = false;      // run.sav holds this run (a new run: after its first action)
     bool file_holds_run = false; // run.sav holds a run to continue
     int32_t file_eggs_left = 0;  // eggs left in that run, for the menu
+    uint32_t written = 0;        // this run's actions already handed to the host for run.sav
+    float notice_left = 0.0f;    // seconds the playing screen still shows `notice`
+    char notice[96] = {};        // why saving turned off, for the playing screen
+    char kept[64] = {};          // the menu's line about a save kept aside, or empty
+    char previous[40] = {};      // the saved run this new run replaced, kept under this name
+    int32_t previous_eggs_left = 0;
 };
 
 // All state of the game. Fields in this order; defaults as a fresh run starts.
@@ -148,7 +154,9 @@ struct GameMemory {
     IVec2 lost_cell{-1, -1};                 // where the entity stands that makes it lost
 
     // -- Autosave --
-    AutosaveState autosave; // the run's save file (autosave.h)
+    AutosaveState autosave;            // the run's save file (autosave.h)
+    std::pmr::vector<uint8_t> actions; // the run's actions in order: what the save holds
+    bool replaying = false;            // a save is being played back: eggs break silently
 
     // -- The level map (M or Tab on the playing screen) --
     bool map_open = false;             // the map covers the playing screen and holds the input

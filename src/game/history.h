@@ -27,8 +27,9 @@
 
 // What an entry undoes.
 enum class HistoryKind : uint8_t {
-    STEP,    // one step request of the player (blocked ones included)
-    RESTART, // the run started afresh on the playing screen (key R)
+    STEP,         // one step request of the player (blocked ones included)
+    RESTART,      // the run started afresh on the playing screen (key R)
+    RESTART_ROOM, // back to the moment the player entered the room they stand in (key T)
 };
 
 // The old value of one tile a step rewrote.

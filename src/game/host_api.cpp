@@ -4,6 +4,7 @@
 #include "autosave.h"
 #include "context.h"
 #include "game_api.h"
+#include "game_memory_fields.h"
 #include "game_state.h"
 #include "run_history.h"
 #include "screens.h"
@@ -52,10 +53,7 @@ void game_shutdown_window() {
     CloseWindow();
 }
 
-// The host asks for the record before it unloads this copy of the module: the writer thread's
-// code must not be running then.
 void* game_memory() {
-    autosave_drain();
     return g;
 }
 
@@ -73,4 +71,10 @@ bool game_force_reload() {
 
 bool game_force_restart() {
     return IsKeyPressed(KEY_F6);
+}
+
+// Ours: lets a development host tell a build that lays the record out differently from one it
+// can hand the record to, also when the size is the same.
+uint64_t game_layout_fingerprint() {
+    return GAME_MEMORY_FINGERPRINT;
 }

@@ -49,3 +49,9 @@ struct HostFiles {
     // host drops further appends to that file until it is replaced.
     FileResult (*take_failure)();
 };
+
+// The host's side: the service on a POSIX system, for the working directory (host_files.cpp,
+// linked by hosts, not by the module). It sets SIGXFSZ to be ignored, so that a file-size limit
+// fails a write instead of ending the process; the writer thread starts with the first queued
+// operation and ends with the process.
+const HostFiles* host_files_posix();

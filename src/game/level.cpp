@@ -15,6 +15,7 @@
 #include "context.h"
 #include "embedded.h"
 #include "game_state.h"
+#include "grid.h"
 #include "level_colour_keys.h"
 
 namespace {
@@ -46,10 +47,6 @@ Tile decode_tile(uint32_t key, float draw) {
         return tile;
     }
     return HOLE;
-}
-
-bool is_egg(EntityKind kind) {
-    return kind == EntityKind::EGG || kind == EntityKind::PUSH_EGG || kind == EntityKind::HARD_EGG;
 }
 
 void decode_entity(uint32_t key, IVec2 cell) {

@@ -22,13 +22,25 @@
 //    the corridor ends at a wall; or at a plain egg, or a hard egg with a push egg before it, that
 //    the player's region with the corridor and the blocker taken out touches nowhere (so the
 //    blocker stays for good); or opens onto a dead cell that this region does not reach.
+// 4. Gates: the open holes at the edge of where the player walks without crossing holes (the
+//    holes at hand) bar eggs that the region of part 1 reaches only across them; the holes at hand
+//    that lead to such eggs are gates, and one must be filled from this side. Until a first hole
+//    is filled the floor (no wall, no open hole) stays as it is, so that first hole takes only
+//    the pushables today's floor leads onto it. When no gate can be filled that way, a pit filled
+//    first would have to leave enough pushables for the cheapest gate, and no ball may be able to
+//    smash a hard egg (whose five cells of egg ground change the floor); otherwise the way on is
+//    closed for good.
 #include "lost_run.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "context.h"
 #include "controls.h"
+#include "grid.h"
+#include "level_rooms.h"
 #include "panel_scale.h"
+#include "run_history.h"
 #include "text_panel.h"
 
 namespace {
@@ -37,9 +49,6 @@ constexpr IVec2 DIRECTIONS[8] = {{-1, 0},  {1, 0}, {0, -1}, {0, 1},
                                  {-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
 constexpr IVec2 ORTHOGONAL[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
-bool on_grid(IVec2 c) {
-    return c.x >= 0 && c.x < GRID_SIZE && c.y >= 0 && c.y < GRID_SIZE;
-}
 int index_of(IVec2 c) {
     return c.y * GRID_SIZE + c.x;
 }
@@ -56,13 +65,7 @@ bool is_wall(IVec2 c) {
 }
 
 bool is_open_hole(IVec2 c) {
-    const TileKind kind = tile_at(c).kind;
-    return kind == TileKind::NONE || kind == TileKind::EGG_1 || kind == TileKind::EGG_2 ||
-           kind == TileKind::EGG_3 || kind == TileKind::BALL;
-}
-
-bool is_egg(EntityKind kind) {
-    return kind == EntityKind::EGG || kind == EntityKind::PUSH_EGG || kind == EntityKind::HARD_EGG;
+    return is_hole(tile_at(c).kind);
 }
 
 bool is_pushable(EntityKind kind) {
@@ -259,6 +262,131 @@ bool jammed(const Occupants& occupants, const std::vector<uint8_t>& live, IVec2 
     return true;
 }
 
+// The fewest pushables that fill the hole: a ball makes any hole take one more egg at most.
+int fewest_to_fill(TileKind kind, bool ball) {
+    switch (kind) {
+    case TileKind::NONE:
+        return ball ? 2 : 4;
+    case TileKind::EGG_1:
+        return ball ? 1 : 3;
+    case TileKind::EGG_2:
+        return ball ? 1 : 2;
+    default: // EGG_3, or a ball's hole, which takes one push egg
+        return 1;
+    }
+}
+
+bool is_floor(IVec2 c) {
+    return !is_wall(c) && !is_open_hole(c);
+}
+
+// The cells from which pushes over today's floor bring a pushable onto the hole.
+std::vector<uint8_t> feeders(IVec2 hole) {
+    std::vector<uint8_t> feed(GRID_CELLS, 0);
+    std::vector<int> queue{index_of(hole)};
+    while (!queue.empty()) {
+        const IVec2 to = cell_of(queue.back());
+        queue.pop_back();
+        for (IVec2 d : DIRECTIONS) {
+            const IVec2 from{to.x - d.x, to.y - d.y};
+            const IVec2 pusher{from.x - d.x, from.y - d.y};
+            if (!is_floor(from) || !is_floor(pusher)) continue;
+            const auto i = static_cast<size_t>(index_of(from));
+            if (feed[i]) continue;
+            feed[i] = 1;
+            queue.push_back(index_of(from));
+        }
+    }
+    return feed;
+}
+
+// The open holes next to where the player walks without crossing any hole.
+std::vector<IVec2> holes_at_hand() {
+    std::vector<uint8_t> seen(GRID_CELLS, 0);
+    std::vector<int> queue{index_of(g->player.pos)};
+    std::vector<IVec2> holes;
+    seen[static_cast<size_t>(queue.back())] = 1;
+    while (!queue.empty()) {
+        const IVec2 c = cell_of(queue.back());
+        queue.pop_back();
+        for (IVec2 d : DIRECTIONS) {
+            const IVec2 n = add(c, d);
+            if (is_wall(n) || seen[static_cast<size_t>(index_of(n))]) continue;
+            seen[static_cast<size_t>(index_of(n))] = 1;
+            if (is_open_hole(n)) {
+                holes.push_back(n);
+            } else {
+                queue.push_back(index_of(n));
+            }
+        }
+    }
+    return holes;
+}
+
+// The pushables on this side that today's floor leads onto the hole.
+Region fed_from(const Region& side, IVec2 hole) {
+    const std::vector<uint8_t> feed = feeders(hole);
+    Region reach;
+    for (const Entity& e : g->entities) {
+        if (!is_pushable(e.kind) || !on_grid(e.pos)) continue;
+        const auto i = static_cast<size_t>(index_of(e.pos));
+        if (!side.in[i] || !feed[i]) continue;
+        reach.push_eggs += e.kind == EntityKind::PUSH_EGG;
+        reach.balls += e.kind == EntityKind::BALL;
+    }
+    return reach;
+}
+
+std::vector<uint8_t> cells_marked(const std::vector<IVec2>& cells) {
+    std::vector<uint8_t> marked(GRID_CELLS, 0);
+    for (IVec2 c : cells)
+        marked[static_cast<size_t>(index_of(c))] = 1;
+    return marked;
+}
+
+// Part 4: the gate that can no longer be filled, or (-1, -1). `holes` are the holes at hand.
+IVec2 lost_gate(const Occupants& occupants, const Region& everywhere,
+                const std::vector<IVec2>& holes) {
+    constexpr IVec2 NO_CELL{-1, -1};
+    std::vector<uint8_t> blocked = cells_marked(holes);
+    const Region side = player_region(occupants, blocked);
+    // The eggs past the holes at hand, and the holes that lead to them.
+    std::vector<size_t> barred;
+    bool hard = false;
+    for (const Entity& e : g->entities) {
+        if (!is_egg(e.kind) || !on_grid(e.pos)) continue;
+        const auto i = static_cast<size_t>(index_of(e.pos));
+        if (everywhere.in[i] && !side.in[i]) barred.push_back(i);
+        hard = hard || (e.kind == EntityKind::HARD_EGG && side.in[i]);
+    }
+    if (barred.empty() || (hard && side.balls > 0)) return NO_CELL;
+    const bool ball = side.balls > 0;
+    std::vector<IVec2> gates;
+    int cheapest_gate = 5;
+    for (IVec2 hole : holes) {
+        const auto h = static_cast<size_t>(index_of(hole));
+        blocked[h] = 0;
+        const Region through = player_region(occupants, blocked);
+        blocked[h] = 1;
+        bool leads = false;
+        for (size_t i : barred)
+            leads = leads || through.in[i];
+        if (!leads) continue;
+        gates.push_back(hole);
+        cheapest_gate = std::min(cheapest_gate, fewest_to_fill(tile_at(hole).kind, ball));
+    }
+    if (gates.empty()) return NO_CELL;
+    // The first hole to fill must be filled over today's floor. A gate that can be: not lost. A
+    // pit filled first must leave enough pushables for the cheapest gate afterwards.
+    const int pushables = side.push_eggs + side.balls;
+    for (IVec2 hole : holes) {
+        const bool gate = std::find(gates.begin(), gates.end(), hole) != gates.end();
+        if (!gate && fewest_to_fill(tile_at(hole).kind, ball) + cheapest_gate > pushables) continue;
+        if (could_open(fed_from(side, hole), occupants, hole)) return NO_CELL;
+    }
+    return gates.front();
+}
+
 } // namespace
 
 LostTrap lost_run_check(IVec2* cell) {
@@ -285,12 +413,25 @@ LostTrap lost_run_check(IVec2* cell) {
             if (jammed(occupants, live, e.pos, d)) return LostTrap::JAMMED;
         }
     }
-    *cell = {-1, -1};
+    *cell = lost_gate(occupants, region, holes_at_hand());
+    if (on_grid(*cell)) return LostTrap::GATE;
     return LostTrap::NONE;
 }
 
 void lost_run_update() {
     g->lost = lost_run_check(&g->lost_cell);
+}
+
+void draw_lost_run_mark() {
+    if (g->lost == LostTrap::NONE || !on_grid(g->lost_cell)) return;
+    const int dx = g->lost_cell.x - g->player.pos.x;
+    const int dy = g->lost_cell.y - g->player.pos.y;
+    if (dx * dx + dy * dy >= 144) return; // outside the drawn disc
+    // The cell's point of the isometric projection, and a frame around the sprite drawn there.
+    const float x = 16.0f * static_cast<float>(g->lost_cell.x - g->lost_cell.y);
+    const float y = 8.0f * static_cast<float>(g->lost_cell.x + g->lost_cell.y);
+    constexpr Color LOST_MARK{255, 0, 200, 255};
+    DrawRectangleLinesEx({x - 16.0f, y - 16.0f, 32.0f, 32.0f}, 2.0f, LOST_MARK);
 }
 
 void draw_lost_run_panel() {
@@ -310,9 +451,17 @@ void draw_lost_run_panel() {
     case LostTrap::NO_BALL:
         why = "NO BALL CAN REACH A HARD EGG";
         break;
+    case LostTrap::GATE:
+        why = "THE GATE CAN NO LONGER BE FILLED";
+        break;
     }
+    const int room = room_at(g->lost_cell);
+    const char* where = room < 0 ? "" : LEVEL_ROOMS[room].name;
     Panel panel = scaled_panel_style();
     panel.v_align = VAlignment::BOTTOM;
-    text_panel(panel, scratch_format("THIS RUN IS LOST: %s\n%s undo   %s restart", why,
-                                     control_name(Control::UNDO), control_name(Control::RESTART)));
+    text_panel(panel,
+               scratch_format("THIS RUN IS LOST%s%s: %s\n%s undo   %s restart the room   %s "
+                              "restart",
+                              room < 0 ? "" : " IN THE ", where, why, control_name(Control::UNDO),
+                              control_name(Control::RESTART_ROOM), control_name(Control::RESTART)));
 }

@@ -12,6 +12,10 @@ void lost_run_update();
 // stands that makes the run lost.
 LostTrap lost_run_check(IVec2* cell);
 
+// Inside the world camera: a frame around the cell at fault (the egg, or the gate) while the run
+// is lost and the cell is within the drawn disc; nothing otherwise.
+void draw_lost_run_mark();
+
 // The bottom panel that says the run is lost, with the keys to undo or restart; draws nothing
 // while the run can still be finished.
 void draw_lost_run_panel();

@@ -10,6 +10,8 @@
 
 #include "context.h"
 #include "controls.h"
+#include "grid.h"
+#include "level_rooms.h"
 #include "panel_scale.h"
 #include "text_panel.h"
 
@@ -19,6 +21,8 @@ constexpr Color MAP_SHADE{24, 20, 37, 225}; // dims the world behind the map
 constexpr Color MAP_FRAME{80, 80, 80, 255};
 constexpr Color MAP_HOLE{8, 6, 14, 255};
 constexpr Color MAP_PLAYER{230, 40, 40, 255};
+constexpr Color MAP_GATE{255, 170, 30, 255}; // a hole that must be filled to go on
+constexpr Color MAP_LOST{255, 0, 200, 255};  // what makes the run lost
 constexpr Color MAP_EGG{255, 255, 255, 255};
 constexpr Color MAP_PUSH_EGG{99, 155, 255, 255};
 // The eggs and the ball in their sprites' colours; a hard egg also has its red band.
@@ -88,8 +92,7 @@ EntityIndex index_entities() {
     std::fill(index, index + GRID_CELLS, EntityKind::NONE);
     for (auto it = g->entities.rbegin(); it != g->entities.rend(); ++it) {
         if (it->kind == EntityKind::NONE) continue;
-        if (it->pos.x < 0 || it->pos.y < 0 || it->pos.x >= GRID_SIZE || it->pos.y >= GRID_SIZE)
-            continue;
+        if (!on_grid(it->pos)) continue;
         index[it->pos.y * GRID_SIZE + it->pos.x] = it->kind;
     }
     return index;
@@ -100,10 +103,6 @@ Color cell_color(EntityIndex index, IVec2 cell) {
     const EntityKind kind = index[cell.y * GRID_SIZE + cell.x];
     if (kind != EntityKind::NONE) return entity_color(kind);
     return ground_color(tile_at(cell));
-}
-
-bool on_grid(IVec2 cell) {
-    return cell.x >= 0 && cell.y >= 0 && cell.x < GRID_SIZE && cell.y < GRID_SIZE;
 }
 
 constexpr Color NOT_SHOWN{0, 0, 0, 0};
@@ -205,8 +204,8 @@ struct LegendEntry {
     const char* name;
 };
 constexpr LegendEntry LEGEND[] = {
-    {MAP_PLAYER, "YOU"},        {MAP_EGG, "EGG"},   {MAP_PUSH_EGG, "PUSH EGG"},
-    {MAP_HARD_EGG, "HARD EGG"}, {MAP_BALL, "BALL"}, {MAP_HOLE, "HOLE"},
+    {MAP_PLAYER, "YOU"}, {MAP_EGG, "EGG"},   {MAP_PUSH_EGG, "PUSH EGG"}, {MAP_HARD_EGG, "HARD EGG"},
+    {MAP_BALL, "BALL"},  {MAP_HOLE, "HOLE"}, {MAP_GATE, "GATE"},
 };
 
 // One row of coloured squares and names, centred above the hint.
@@ -239,6 +238,47 @@ void draw_legend(int screen_w, int bottom) {
 // The hint's height and the legend's above it, which the map leaves free at the bottom.
 int hint_height(int screen_w, int screen_h) {
     return static_cast<int>(panel_font_size(screen_w, screen_h) * 5.0f / 3.0f) + 4;
+}
+
+// A frame of `thickness` pixels around a cell, grown by `grow` pixels on every side.
+void frame_cell(MapLayout layout, IVec2 cell, int grow, int thickness, Color color) {
+    const int x = layout.x + (cell.x - layout.first.x) * layout.cell_size - grow;
+    const int y = layout.y + (cell.y - layout.first.y) * layout.cell_size - grow;
+    const float side = static_cast<float>(layout.cell_size + 2 * grow);
+    DrawRectangleLinesEx({static_cast<float>(x), static_cast<float>(y), side, side},
+                         static_cast<float>(thickness), color);
+}
+
+// Gates that are still open: a frame of their own, and beside it one pip for every egg the gate
+// still needs (a ball counts as the eggs it saves).
+void draw_gate_marks(MapLayout layout) {
+    for (IVec2 gate : LEVEL_GATES) {
+        int needs = 0;
+        switch (tile_at(gate).kind) {
+        case TileKind::NONE:
+            needs = 4;
+            break;
+        case TileKind::EGG_1:
+            needs = 3;
+            break;
+        case TileKind::EGG_2:
+            needs = 2;
+            break;
+        case TileKind::EGG_3:
+        case TileKind::BALL:
+            needs = 1;
+            break;
+        default:
+            continue; // filled: walked over like floor
+        }
+        const int grow = std::max(1, layout.cell_size / 3);
+        frame_cell(layout, gate, grow, std::max(1, grow), MAP_GATE);
+        const int pip = std::max(2, layout.cell_size / 2);
+        const int x = layout.x + (gate.x - layout.first.x + 1) * layout.cell_size + grow + 1;
+        const int y = layout.y + (gate.y - layout.first.y) * layout.cell_size - grow;
+        for (int i = 0; i < needs; ++i)
+            DrawRectangle(x + i * (pip + 1), y, pip, pip, MAP_GATE);
+    }
 }
 
 void draw_hint() {
@@ -324,6 +364,10 @@ void draw_map() {
     for (int y = layout.first.y; y < layout.first.y + layout.count.y; ++y)
         draw_row(index, corner, layout, y);
     draw_hard_egg_bands(layout);
+    draw_gate_marks(layout);
+    if (g->lost != LostTrap::NONE && on_grid(g->lost_cell)) {
+        frame_cell(layout, g->lost_cell, std::max(1, layout.cell_size), 2, MAP_LOST);
+    }
     draw_player_marker(layout);
     draw_legend(w, h - hint_height(w, h) - 4);
     draw_hint();

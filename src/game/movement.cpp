@@ -14,11 +14,8 @@
 // random play through both and fails at the first step after which they disagree.
 #include <algorithm>
 
+#include "grid.h"
 #include "rules.h"
-
-static bool on_grid(IVec2 cell) {
-    return cell.x >= 0 && cell.x < GRID_SIZE && cell.y >= 0 && cell.y < GRID_SIZE;
-}
 
 // The cell one step away, held on the grid.
 static IVec2 step_target(IVec2 from, IVec2 step) {
@@ -26,15 +23,10 @@ static IVec2 step_target(IVec2 from, IVec2 step) {
             std::clamp(from.y + step.y, 0, GRID_SIZE - 1)};
 }
 
-// The first entity at the cell in array order, or null. The first match decides even when it
-// is a dead entry, which then counts as no occupant.
+// The cell's occupant (grid.h), or null.
 static Entity* find_occupant(IVec2 cell) {
-    for (Entity& entity : g->entities) {
-        if (entity.pos.x == cell.x && entity.pos.y == cell.y) {
-            return entity.kind == EntityKind::NONE ? nullptr : &entity;
-        }
-    }
-    return nullptr;
+    const int index = occupant_index(cell);
+    return index < 0 ? nullptr : &g->entities[static_cast<size_t>(index)];
 }
 
 static bool is_pusher(EntityKind kind) {
@@ -72,11 +64,6 @@ static TileKind filled_hole(EntityKind mover, TileKind hole) {
     default:
         return TileKind::EGG_FULL; // a third egg's hole or a ball's hole fills up
     }
-}
-
-static bool is_hole(TileKind kind) {
-    return kind == TileKind::NONE || kind == TileKind::EGG_1 || kind == TileKind::EGG_2 ||
-           kind == TileKind::EGG_3 || kind == TileKind::BALL;
 }
 
 // The target tile decides: ground lets the mover in, a hole swallows a pushed entity.

@@ -7,11 +7,10 @@
 // key or the button fills it again, so a fresh press always steps at once.
 #include <algorithm>
 
-#include "autosave.h"
 #include "controls.h"
 #include "lost_run.h"
 #include "player_input.h"
-#include "run_history.h"
+#include "run_actions.h"
 
 namespace {
 
@@ -30,12 +29,13 @@ constexpr MovementKeys MOVEMENT_KEYS[4] = {
     {KEY_RIGHT, KEY_D, Direction::RIGHT, {1, 0}},
 };
 
-// The request goes through the history, which counts it, moves the player and keeps what the
-// step changed for undo.
+// The request is played as an action (run_actions.h): the history counts it, moves the player
+// and keeps what the step changed for undo, and the save gets it. The facing the request set
+// travels with the action.
 void take_step(IVec2 step, Direction facing_before) {
-    history_take_step(step, facing_before);
-    lost_run_update();
-    autosave_note_change();
+    const Direction facing = g->facing;
+    g->facing = facing_before;
+    if (play_action(step_action(step, facing))) lost_run_update();
 }
 
 // Every movement key that is down restarts the interval, even when opposite keys cancel out

@@ -14,7 +14,9 @@
 #include <algorithm>
 
 #include "context.h"
+#include "grid.h"
 #include "level.h"
+#include "level_rooms.h"
 #include "rules.h"
 
 namespace {
@@ -23,22 +25,8 @@ uint16_t cell_index(IVec2 cell) {
     return static_cast<uint16_t>(cell.y * GRID_SIZE + cell.x);
 }
 
-bool on_grid(IVec2 cell) {
-    return cell.x >= 0 && cell.x < GRID_SIZE && cell.y >= 0 && cell.y < GRID_SIZE;
-}
-
 bool same_tile(Tile a, Tile b) {
     return a.kind == b.kind && a.height == b.height && a.feature == b.feature;
-}
-
-// The index of the entity the rules take as the cell's occupant: the first at the cell in array
-// order, or -1 when there is none or the first is a dead entry.
-int occupant_index(IVec2 cell) {
-    for (size_t i = 0; i < g->entities.size(); ++i) {
-        const Entity& entity = g->entities[i];
-        if (entity.pos == cell) return entity.kind == EntityKind::NONE ? -1 : static_cast<int>(i);
-    }
-    return -1;
 }
 
 // Where this entry's slices of the change arrays begin: where the entry before it ends.
@@ -166,7 +154,93 @@ void apply_restart(bool record) {
     g->move_timer = STEP_INTERVAL;
 }
 
+// The entry at which the player last entered the room they now stand in: the first of the done
+// entries after which they stayed in it. Walking back, the player stood in the room before each
+// entry up to the one that brought them in (or a run restart, which puts them at the start).
+// `room` is the room the player stands in now.
+uint32_t room_entry_moment(int room) {
+    const History& h = g->history;
+    uint32_t moment = h.cursor;
+    while (moment > 0) {
+        const HistoryEntry& entry = h.entries[moment - 1];
+        if (entry.kind == HistoryKind::RESTART || room_at(entry.player_before) != room) break;
+        moment -= 1;
+    }
+    return moment;
+}
+
+// The world as it stood before entry `moment`: the current tiles and entities with the old values
+// of every later done entry written back, newest first.
+void world_before(uint32_t moment, std::pmr::vector<Tile>& tiles,
+                  std::pmr::vector<Entity>& entities) {
+    const History& h = g->history;
+    for (uint32_t e = h.cursor; e > moment; --e) {
+        for (uint32_t i = h.entries[e - 1].tiles_end; i > tiles_begin(e - 1); --i) {
+            const TileChange& change = h.tile_changes[i - 1];
+            tiles[change.cell] = change.before;
+        }
+        for (uint32_t i = h.entries[e - 1].entities_end; i > entities_begin(e - 1); --i) {
+            const EntityChange& change = h.entity_changes[i - 1];
+            entities[change.index] = change.before;
+        }
+    }
+}
+
+// Rewrites the world as it stood when the player entered the room they stand in; when `record`
+// is set, copies the old value of everything that differs into the change arrays first. False
+// when there is nothing to go back to.
+bool apply_room_restart(bool record) {
+    const int room = room_at(g->player.pos);
+    if (room < 0) return false;
+    const uint32_t moment = room_entry_moment(room);
+    if (moment == g->history.cursor) return false;
+    std::pmr::vector<Tile> tiles(g->tiles, scratch_allocator());
+    std::pmr::vector<Entity> entities(g->entities, scratch_allocator());
+    world_before(moment, tiles, entities);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        if (same_tile(g->tiles[i], tiles[i])) continue;
+        if (record) g->history.tile_changes.push_back({static_cast<uint16_t>(i), g->tiles[i]});
+        g->tiles[i] = tiles[i];
+    }
+    for (size_t i = 0; i < entities.size(); ++i) {
+        if (same_entity(g->entities[i], entities[i])) continue;
+        if (record) g->history.entity_changes.push_back({static_cast<uint16_t>(i), g->entities[i]});
+        g->entities[i] = entities[i];
+    }
+    const HistoryEntry& then = g->history.entries[moment];
+    g->player.pos = then.player_before;
+    g->facing = then.facing_before;
+    g->steps = then.steps_before;
+    if (g->eggs_destroyed != then.eggs_destroyed_before) {
+        g->eggs_destroyed = then.eggs_destroyed_before;
+        random_restore();
+    }
+    g->move_timer = STEP_INTERVAL;
+    return true;
+}
+
 } // namespace
+
+int room_at(IVec2 cell) {
+    for (size_t i = 0; i < std::size(LEVEL_ROOMS); ++i) {
+        const LevelRoom& r = LEVEL_ROOMS[i];
+        if (cell.x >= r.x0 && cell.x <= r.x1 && cell.y >= r.y0 && cell.y <= r.y1) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool history_restart_room() {
+    const int room = room_at(g->player.pos);
+    if (room < 0 || room_entry_moment(room) == g->history.cursor) return false;
+    drop_redo_tail();
+    HistoryEntry entry = entry_before(HistoryKind::RESTART_ROOM, {0, 0}, g->facing);
+    apply_room_restart(true);
+    entry.facing_after = g->facing;
+    push_entry(entry);
+    return true;
+}
 
 History history_empty() {
     return History{
@@ -239,6 +313,8 @@ bool history_redo() {
     // give the same result, and the changes it holds stay true.
     if (entry.kind == HistoryKind::RESTART) {
         apply_restart(false);
+    } else if (entry.kind == HistoryKind::RESTART_ROOM) {
+        apply_room_restart(false);
     } else {
         g->facing = entry.facing_after;
         g->steps += 1;

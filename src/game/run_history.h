@@ -24,6 +24,16 @@ void history_take_step(IVec2 step, Direction facing_before);
 // that it can be undone. Drops whatever could still be redone.
 void history_restart();
 
+// The index of the puzzle room (level_rooms.h) that holds the cell, or -1.
+int room_at(IVec2 cell);
+
+// Back to the moment the player entered the puzzle room they stand in: the world, the counters
+// and the facing as they were then, recorded as one entry that undo takes back. What it restores
+// follows from the record alone (the entries done before it), so replaying it gives the same
+// world; it draws nothing from the random source, which it puts where the egg count says. False
+// (and nothing recorded) when the player stands in no room or has done nothing since entering.
+bool history_restart_room();
+
 // Takes back the last step request or restart; false when there is nothing to take back.
 bool history_undo();
 

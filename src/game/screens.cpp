@@ -104,7 +104,7 @@ void update_main_menu() {
     draw_background(g->main_menu_bg);
     BeginMode2D(screen_camera());
     draw_menu_help();
-    if (g->run_kept || g->autosave.file_holds_run) {
+    if (g->run_kept || g->autosave.file_holds_run || g->autosave.kept[0] != '\0') {
         draw_kept_run_panel();
         draw_saved_run_panel();
     }
@@ -196,11 +196,13 @@ void update_playing() {
         ClearBackground(PLAYING_CLEAR);
         BeginMode2D(world_camera());
         draw_world();
+        draw_lost_run_mark();
         EndMode2D();
     }
     BeginMode2D(screen_camera());
     draw_playing_counters();
     draw_lost_run_panel();
+    draw_autosave_notice();
     if (g->map_open) draw_map();
     if (g->help_open && !g->map_open) draw_help();
     EndMode2D();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// undo_keys.cpp - undo, redo and restart from the keyboard, with the lost-run verdict kept up to
-// date after each.
+// undo_keys.cpp - undo, redo, restart and room restart from the keyboard, with the lost-run verdict
+// kept up to date after each.
 //
 // The repeat timer works as the step timer does: it counts up to STEP_INTERVAL and stays there,
 // a press finds it full and acts at once, and a held key acts again each time it fills.
@@ -12,7 +12,7 @@
 #include "controls.h"
 #include "game_state.h"
 #include "lost_run.h"
-#include "run_history.h"
+#include "run_actions.h"
 
 namespace {
 
@@ -43,11 +43,12 @@ bool history_key_pressed() {
 } // namespace
 
 void update_undo_keys() {
-    if (IsKeyPressed(KEY_R) || pad_control_pressed(Control::RESTART)) {
-        history_restart();
+    if ((IsKeyPressed(KEY_R) || pad_control_pressed(Control::RESTART)) &&
+        play_action(ACTION_RESTART_RUN))
         lost_run_update();
-        autosave_note_change();
-    }
+    if ((IsKeyPressed(KEY_T) || pad_control_pressed(Control::RESTART_ROOM)) &&
+        play_action(ACTION_RESTART_ROOM))
+        lost_run_update();
     const HistoryKey key = held_key();
     if (key == HistoryKey::NONE) {
         g->history_key_timer = STEP_INTERVAL;
@@ -57,9 +58,7 @@ void update_undo_keys() {
     if (history_key_pressed()) g->history_key_timer = STEP_INTERVAL;
     if (g->history_key_timer != STEP_INTERVAL) return;
     g->history_key_timer = 0.0f;
-    const bool changed = key == HistoryKey::UNDO ? history_undo() : history_redo();
-    if (changed) {
-        lost_run_update();
-        autosave_note_change();
-    }
+    // Z on the first step of a new run that replaced a saved run brings the saved run back.
+    if (key == HistoryKey::UNDO && history_key_pressed() && autosave_take_back()) return;
+    if (play_action(key == HistoryKey::UNDO ? ACTION_UNDO : ACTION_REDO)) lost_run_update();
 }

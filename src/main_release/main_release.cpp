@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     ProgramArgs args = keep_args(argc, argv);
     enter_program_directory(args);
     install_logger(open_log_file());
+    context().files = host_files_posix(); // the game's autosave, in the working directory
 
     game_init_window();
     game_init();

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // F12 screenshots and Ctrl+F12 GIF recordings, written to the working directory InitWindow saw.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -82,18 +85,31 @@ TEST_F(CoreCapture, F12SavesNumberedScreenshotsOfTheLastFrame) {
     EXPECT_TRUE(fs::exists(dir / "screenshot001.png"));
 }
 
+// The names in the folder that do not start with a dot.
+std::vector<std::string> visible_files(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        if (name[0] != '.') names.push_back(name);
+    }
+    return names;
+}
+
 TEST_F(CoreCapture, CtrlF12RecordsAnAnimatedGif) {
     BackendInjectKey(KEY_LEFT_CONTROL, true);
     tap(KEY_F12);
     for (int x = 0; x < 40; x += 2)
         draw_frame(x); // 20 frames of 1/60 s: 10 GIF frames
+    // The file appears when the recording stops, not before.
+    EXPECT_TRUE(visible_files(dir).empty()) << visible_files(dir)[0];
     tap(KEY_F12);
     BackendInjectKey(KEY_LEFT_CONTROL, false);
     draw_frame(0);
     EXPECT_FALSE(fs::exists(dir / "screenshot000.png"));
 
+    EXPECT_EQ(visible_files(dir), std::vector<std::string>{"screenrec001.gif"});
     int error = 0;
-    GifFileType* gif = DGifOpenFileName((dir / "screenrec000.gif").c_str(), &error);
+    GifFileType* gif = DGifOpenFileName((dir / "screenrec001.gif").c_str(), &error);
     ASSERT_NE(gif, nullptr) << "giflib error " << error;
     ASSERT_EQ(DGifSlurp(gif), GIF_OK);
     EXPECT_EQ(gif->SWidth, 64);
@@ -172,7 +188,7 @@ TEST_F(CoreCapture, GifFramesStoreOnlyWhatChanged) {
     BackendInjectKey(KEY_F12, false);
     BackendInjectKey(KEY_LEFT_CONTROL, false);
 
-    GifFileType* gif = open_gif(dir / "screenrec000.gif");
+    GifFileType* gif = open_gif(dir / "screenrec001.gif");
     ASSERT_NE(gif, nullptr);
     ASSERT_GE(gif->ImageCount, 3);
     // The first frame is whole; every later one covers no more than the moving square's old and
@@ -203,27 +219,82 @@ TEST_F(CoreCapture, GifFramesStoreOnlyWhatChanged) {
     DGifCloseFile(gif, &error);
 }
 
-TEST_F(CoreCapture, RecordingsAndScreenshotsShareOneCounterAndMode) {
-    mode_t old_umask = umask(022);
+// Presses F12 with one Ctrl key held, or none (KEY_NULL).
+void tap_f12_with(int ctrl) {
+    if (ctrl != KEY_NULL) BackendInjectKey(ctrl, true);
     tap(KEY_F12);
-    BackendInjectKey(KEY_LEFT_CONTROL, true);
-    tap(KEY_F12);
-    tap(KEY_F12);
-    BackendInjectKey(KEY_LEFT_CONTROL, false);
-    tap(KEY_F12);
-    umask(old_umask);
-
-    EXPECT_TRUE(fs::exists(dir / "screenshot000.png"));
-    EXPECT_TRUE(fs::exists(dir / "screenrec001.gif"));
-    EXPECT_TRUE(fs::exists(dir / "screenshot002.png"));
-    EXPECT_FALSE(fs::exists(dir / "screenrec000.gif"));
-    struct stat st {};
-    ASSERT_EQ(stat((dir / "screenrec001.gif").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    if (ctrl != KEY_NULL) BackendInjectKey(ctrl, false);
 }
 
-// The lower-left mark blinks on the screen, a quarter second on and off, and never reaches the
-// file.
+// One counter numbers screenshots and recordings; it counts up when a recording starts and the
+// recording is named when it stops. Only the left Ctrl key records: with the right one F12
+// takes a screenshot. A recording still going when the window closes is kept.
+TEST_F(CoreCapture, RecordingsAndScreenshotsShareOneCounter) {
+    struct Case {
+        const char* what;
+        std::vector<int> presses; // the Ctrl key held for each F12, KEY_NULL for none
+        bool close_while_recording;
+        std::vector<std::string> files; // what the folder holds at the end, counting from 0
+    };
+    const Case cases[] = {
+        {"a screenshot, then a recording",
+         {KEY_NULL, KEY_LEFT_CONTROL, KEY_LEFT_CONTROL, KEY_NULL},
+         false,
+         {"screenrec002.gif", "screenshot000.png", "screenshot002.png"}},
+        {"a screenshot while recording",
+         {KEY_LEFT_CONTROL, KEY_NULL, KEY_LEFT_CONTROL},
+         false,
+         {"screenrec002.gif", "screenshot001.png"}},
+        {"right Ctrl",
+         {KEY_RIGHT_CONTROL, KEY_RIGHT_CONTROL},
+         false,
+         {"screenshot000.png", "screenshot001.png"}},
+        {"the window closed while recording", {KEY_LEFT_CONTROL}, true, {"screenrec001.gif"}},
+    };
+    CloseWindow();
+    mode_t old_umask = umask(022);
+    int first_number = -1; // the counter outlives the window, so each case starts further on
+    for (const Case& c : cases) {
+        const fs::path folder = dir / std::to_string(&c - cases);
+        fs::create_directories(folder);
+        fs::current_path(folder);
+        InitWindow(64, 36, "capture");
+        ASSERT_TRUE(IsWindowReady());
+        // A first screenshot shows where the counter stands.
+        tap_f12_with(KEY_NULL);
+        std::vector<std::string> first = visible_files(folder);
+        ASSERT_EQ(first.size(), 1u) << c.what;
+        first_number = std::stoi(first[0].substr(strlen("screenshot"), 3));
+        fs::remove(folder / first[0]);
+        for (int ctrl : c.presses)
+            tap_f12_with(ctrl);
+        if (!c.close_while_recording) draw_frame(0);
+        CloseWindow();
+        std::vector<std::string> want;
+        for (const std::string& name : c.files) {
+            size_t digits = name.find_first_of("0123456789");
+            char number[4];
+            snprintf(number, sizeof(number), "%03d",
+                     first_number + 1 + std::stoi(name.substr(digits, 3)));
+            want.push_back(name.substr(0, digits) + number + name.substr(digits + 3));
+        }
+        std::vector<std::string> have = visible_files(folder);
+        std::sort(have.begin(), have.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(have, want) << c.what;
+        for (const std::string& name : have) {
+            struct stat st {};
+            ASSERT_EQ(stat((folder / name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0644u) << c.what << ": " << name;
+        }
+    }
+    umask(old_umask);
+    fs::current_path(dir);
+    InitWindow(64, 36, "capture"); // for TearDown
+}
+
+// The lower-left mark shows on the screen in every second half second since the window opened,
+// and never reaches the file.
 TEST_F(CoreCapture, TheRecordingMarkBlinksOnScreenOnly) {
     CloseWindow();
     InitWindow(160, 90, "capture");
@@ -233,13 +304,25 @@ TEST_F(CoreCapture, TheRecordingMarkBlinksOnScreenOnly) {
     draw_frame(0); // the recording starts at this frame's poll
     BackendInjectKey(KEY_F12, false);
     BackendInjectKey(KEY_LEFT_CONTROL, false);
-    for (int frame = 0; frame < 60; frame++) {
+    int lit_frames = 0;
+    int dark_frames = 0;
+    for (int frame = 0; frame < 70; frame++) {
+        const double before = GetTime();
         draw_frame(0);
         Image screen = LoadImageFromScreen();
+        const double after = GetTime();
         bool mark = ColorIsEqual(GetImageColor(screen, 30, 90 - 20), MAROON);
         UnloadImage(screen);
-        EXPECT_EQ(mark, (frame / 15) % 2 == 1) << "frame " << frame;
+        const long half_before = static_cast<long>(before / 0.5);
+        const long half_after = static_cast<long>(after / 0.5);
+        if (half_before == half_after) { // not drawn across a change: the mark is known
+            EXPECT_EQ(mark, half_before % 2 == 1) << "frame " << frame << " at " << before;
+            (mark ? lit_frames : dark_frames)++;
+        }
+        usleep(25000);
     }
+    EXPECT_GT(lit_frames, 10);
+    EXPECT_GT(dark_frames, 10);
     BackendInjectKey(KEY_LEFT_CONTROL, true);
     tap(KEY_F12);
     BackendInjectKey(KEY_LEFT_CONTROL, false);
@@ -248,7 +331,7 @@ TEST_F(CoreCapture, TheRecordingMarkBlinksOnScreenOnly) {
     EXPECT_TRUE(ColorIsEqual(GetImageColor(after, 30, 90 - 20), BLUE)) << "the mark stays";
     UnloadImage(after);
 
-    GifFileType* gif = open_gif(dir / "screenrec000.gif");
+    GifFileType* gif = open_gif(dir / "screenrec001.gif");
     ASSERT_NE(gif, nullptr);
     for (int i = 1; i <= gif->ImageCount; i++) {
         GifCanvas canvas = composite(gif, i);

@@ -9,6 +9,8 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -355,6 +357,23 @@ Bytes read_file(const std::string& path) {
     Bytes bytes(data, data + size);
     UnloadFileData(data);
     return bytes;
+}
+
+// A FIFO or a folder under an asset's name is refused at once: opening a FIFO would wait for a
+// writer that never comes.
+TEST(FileCheck, ANameThatIsNotARegularFileIsRefusedWithoutBlocking) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vorrel_fifo_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+    for (const char* name : {"fifo", "folder"}) {
+        int size = -1;
+        EXPECT_EQ(LoadFileData((dir / name).c_str(), &size), nullptr) << name;
+        EXPECT_EQ(size, 0) << name;
+        const Texture2D texture = LoadTexture((dir / name).c_str());
+        EXPECT_EQ(texture.id, 0u) << name;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // A 2 x 1 BMP, 24 bits, bottom-up: a red pixel and a blue one.

@@ -458,4 +458,66 @@ TEST_F(Textures, TextureBeyondTheRendererLimitFailsCleanly) {
     UnloadImage(wide);
 }
 
+// Pixels of an image as one string, for comparing whole images.
+std::string pixel_bytes(Image image) {
+    const char* data = static_cast<const char*>(image.data);
+    return data ? std::string(data, static_cast<size_t>(image.width) * image.height * 4) : "";
+}
+
+// Images decoded once are kept by their bytes: loading the same file again, as every new run of
+// the game does, must give the same pixels as the first load, through LoadImage, LoadTexture and
+// LoadImageFromMemory alike; a file changed on disk must give its new pixels; what a caller does
+// to a loaded image must not reach the next load; and the file type is still checked.
+TEST_F(Textures, ImagesLoadedAgainMatchTheFileAsItIsNow) {
+    const std::string path = temp_path("textures_kept.png");
+    Image first = make_checker();
+    ASSERT_TRUE(ExportImage(first, path.c_str()));
+    Image loaded = LoadImage(path.c_str());
+    ASSERT_EQ(pixel_bytes(loaded), pixel_bytes(first));
+    // The caller owns its copy: scribbling on it changes nothing for the next load.
+    ImageDrawPixel(&loaded, 1, 1, RED);
+    Image again = LoadImage(path.c_str());
+    EXPECT_EQ(pixel_bytes(again), pixel_bytes(first));
+    Texture2D texture = LoadTexture(path.c_str());
+    Image back = LoadImageFromTexture(texture);
+    EXPECT_EQ(pixel_bytes(back), pixel_bytes(first));
+    UnloadImage(back);
+    UnloadTexture(texture);
+
+    // The same path with other content: the new pixels, for every way of loading it.
+    Image second = make_checker();
+    ImageDrawPixel(&second, 3, 0, Color{1, 2, 3, 128});
+    ASSERT_TRUE(ExportImage(second, path.c_str()));
+    Image changed = LoadImage(path.c_str());
+    EXPECT_EQ(pixel_bytes(changed), pixel_bytes(second));
+    texture = LoadTexture(path.c_str());
+    back = LoadImageFromTexture(texture);
+    EXPECT_EQ(pixel_bytes(back), pixel_bytes(second));
+    // A texel now translucent: drawn blended over the background, not copied over it.
+    BeginDrawing();
+    ClearBackground(BACKGROUND);
+    DrawTexture(texture, 0, 0, WHITE);
+    EndDrawing();
+    Image screen = LoadImageFromScreen();
+    EXPECT_FALSE(ColorIsEqual(GetImageColor(screen, 3, 0), Color{1, 2, 3, 255}));
+    EXPECT_TRUE(ColorIsEqual(GetImageColor(screen, 0, 0), GetImageColor(second, 0, 0)));
+    UnloadImage(screen);
+    UnloadImage(back);
+    UnloadTexture(texture);
+
+    // Bytes kept from a PNG are still refused under a type the decoder is not given.
+    int size = 0;
+    unsigned char* bytes = LoadFileData(path.c_str(), &size);
+    Image as_png = LoadImageFromMemory(".png", bytes, size);
+    EXPECT_EQ(pixel_bytes(as_png), pixel_bytes(second));
+    testing::internal::CaptureStdout();
+    Image as_jpg = LoadImageFromMemory(".jpg", bytes, size);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(as_jpg.data, nullptr);
+    EXPECT_NE(out.find("WARNING: IMAGE: Data format not supported"), std::string::npos) << out;
+    UnloadFileData(bytes);
+    for (Image image : {first, loaded, again, second, changed, as_png})
+        UnloadImage(image);
+}
+
 } // namespace

@@ -11,6 +11,8 @@
 
 #include "game_state.h"
 #include "level.h"
+#include "context.h"
+#include "run_actions.h"
 #include "run_history.h"
 #include "save_file.h"
 #include "solution_steps.h"
@@ -19,11 +21,9 @@ namespace save_fixture {
 
 namespace fs = std::filesystem;
 
-// Takes a step request as the input code does: the facing set, then the step recorded.
+// Takes a step request as the input code does: played as an action, so the save holds it.
 inline void take_solution_step(const SolutionStep& s) {
-    const Direction before = g->facing;
-    g->facing = s.facing;
-    history_take_step(s.step, before);
+    play_action(step_action(s.step, s.facing));
 }
 
 // Puts the record g points at at the start of the shipped level, on the playing screen.
@@ -47,6 +47,20 @@ inline std::string make_save(const std::vector<SolutionStep>& steps) {
     save_encode(bytes);
     g = outer;
     return std::string(bytes.begin(), bytes.end());
+}
+
+// Plays a save on the freshly built shipped level in `record`; g and the random source are left
+// as they were.
+inline SaveLoad load_fresh(const std::string& bytes, GameMemory& record) {
+    GameMemory* outer = g;
+    const std::mt19937_64 random = context().random;
+    g = &record;
+    level_build_builtin();
+    history_reset();
+    const SaveLoad load = save_load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    g = outer;
+    context().random = random;
+    return load;
 }
 
 inline std::string read_bytes(const fs::path& path) {

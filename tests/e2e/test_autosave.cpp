@@ -36,20 +36,19 @@ class Autosave : public ::testing::Test {
                 solution_.begin() + static_cast<long>(to)};
     }
 
-    // The run in run.sav, loaded against a fresh level; fails the test when it does not load.
-    SavedRun saved_run() {
-        GameMemory* outer = g;
-        GameMemory level{};
-        g = &level;
-        level_build_builtin();
-        g = outer;
-        const std::string bytes = read_bytes(dir_ / "run.sav");
-        SavedRun run = saved_run_empty();
-        const char* why = nullptr;
-        EXPECT_TRUE(save_decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), level,
-                                run, &why))
-            << why;
-        return run;
+    // The run in `name`, played on a fresh level; fails the test when it does not load.
+    struct Saved {
+        int steps;
+        size_t entries;
+        uint32_t cursor;
+    };
+    Saved saved_run(const char* name = "run.sav") {
+        host_files_posix()->wait(); // the host writes on a thread of its own
+        GameMemory record{};
+        const SaveLoad load = load_fresh(read_bytes(dir_ / name), record);
+        EXPECT_EQ(load.verdict, SaveVerdict::LOADED) << load.why;
+        EXPECT_EQ(load.dropped_bytes, 0u) << load.why;
+        return Saved{record.steps, record.history.entries.size(), record.history.cursor};
     }
 
     fs::path dir_;
@@ -73,10 +72,8 @@ TEST_F(Autosave, ContinuingGivesTheSamePixelsAndThenTheSameSounds) {
     // The first session plays K steps and is closed; the save it leaves is continued by a second.
     host_open(dir_.string());
     host_tap(KEY_ENTER);
-    for (const SolutionStep& s : part(0, K)) {
+    for (const SolutionStep& s : part(0, K))
         take_solution_step(s);
-        autosave_note_change();
-    }
     host_frame();
     Image before = host_capture();
     host_close();
@@ -139,6 +136,53 @@ TEST_F(Autosave, AMistakenEnterCostsNothingUntilTheNewRunSteps) {
     EXPECT_EQ(g->steps, 1) << "after its first step the new run is the one to continue";
     host_close();
     EXPECT_EQ(saved_run().steps, 1);
+    EXPECT_EQ(saved_run("run.sav.previous").steps, 50) << "the run it replaced is kept";
+}
+
+// Enter (or a click, as a player gives to focus the window) and a step replace the saved run;
+// Z brings it back.
+TEST_F(Autosave, ZOnTheFirstStepOfANewRunTakesTheSavedRunBack) {
+    write_bytes(dir_ / "run.sav", make_save(part(0, 50)));
+    write_bytes(dir_ / "run.sav.previous", "a file of the player's own");
+    host_open(dir_.string());
+    host_frame();
+    host_tap(KEY_ENTER);
+    host_tap(KEY_RIGHT);
+    ASSERT_EQ(g->steps, 1);
+    EXPECT_EQ(saved_run().steps, 1);
+    EXPECT_EQ(read_bytes(dir_ / "run.sav.previous"), "a file of the player's own");
+    EXPECT_EQ(saved_run("run.sav.previous-2").steps, 50);
+    host_tap(KEY_Z);
+    ASSERT_EQ(g->screen, Screen::PLAYING);
+    EXPECT_EQ(g->steps, 50) << "the saved run is back";
+    host_tap(KEY_RIGHT);
+    ASSERT_EQ(g->steps, 51);
+    host_close();
+    EXPECT_EQ(saved_run().steps, 51);
+    EXPECT_FALSE(fs::exists(dir_ / "run.sav.previous-2"));
+    EXPECT_EQ(read_bytes(dir_ / "run.sav.previous"), "a file of the player's own");
+}
+
+// A write that fails (here: a folder holds the temporary file's name) turns saving off, and the
+// playing screen says why, for a few seconds; the game plays on.
+TEST_F(Autosave, AFailedWriteTurnsSavingOffWithALineOnThePlayingScreen) {
+    write_bytes(dir_ / "run.sav", make_save(part(0, 20)));
+    fs::create_directories(dir_ / "run.sav.tmp");
+    host_open(dir_.string());
+    host_tap(KEY_ENTER);
+    host_tap(KEY_RIGHT);
+    host_files_posix()->wait();
+    host_frames(2);
+    EXPECT_FALSE(g->autosave.enabled);
+    EXPECT_NE(std::string(g->autosave.notice).find("Is a directory"), std::string::npos)
+        << g->autosave.notice;
+    EXPECT_GT(g->autosave.notice_left, 0.0f);
+    host_tap(KEY_LEFT);
+    EXPECT_EQ(g->steps, 2) << "the game plays on";
+    host_frames(6 * 60);
+    EXPECT_EQ(g->autosave.notice_left, 0.0f) << "the line goes after a few seconds";
+    host_close();
+    EXPECT_EQ(saved_run("run.sav.previous").steps, 20) << "the saved run was kept first";
 }
 
 TEST_F(Autosave, AnUndoneStepIsSavedWithItsRedo) {
@@ -150,10 +194,10 @@ TEST_F(Autosave, AnUndoneStepIsSavedWithItsRedo) {
     host_tap(KEY_Z);
     ASSERT_EQ(g->steps, 19);
     host_close();
-    const SavedRun run = saved_run();
+    const Saved run = saved_run();
     EXPECT_EQ(run.steps, 19);
-    EXPECT_EQ(run.history.entries.size(), 20u);
-    EXPECT_EQ(run.history.cursor, 19u);
+    EXPECT_EQ(run.entries, 20u);
+    EXPECT_EQ(run.cursor, 19u);
 }
 
 TEST_F(Autosave, FinishingTheRunClearsTheSave) {
@@ -163,7 +207,6 @@ TEST_F(Autosave, FinishingTheRunClearsTheSave) {
     host_tap(KEY_C);
     ASSERT_EQ(g->eggs_total - g->eggs_destroyed, 1);
     take_solution_step(solution_.back());
-    autosave_note_change();
     host_frames(3);
     EXPECT_EQ(g->screen, Screen::END_SCREEN);
     EXPECT_FALSE(g->autosave.file_holds_run);

@@ -118,15 +118,13 @@ void key(const Display& d, const std::string& window, const char* action, const 
 
 // The step count of the run in run.sav, or -1 when there is no save; a save that does not load
 // fails the test.
-int saved_steps(const fs::path& dir, const GameMemory& level) {
+int saved_steps(const fs::path& dir, const GameMemory& /*level*/) {
     if (!fs::exists(dir / "run.sav")) return -1;
-    const std::string bytes = read_bytes(dir / "run.sav");
-    SavedRun run = saved_run_empty();
-    const char* why = nullptr;
-    const bool ok =
-        save_decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), level, run, &why);
-    EXPECT_TRUE(ok) << "the save does not load: " << why;
-    return ok ? run.steps : -2;
+    GameMemory record{};
+    const SaveLoad load = load_fresh(read_bytes(dir / "run.sav"), record);
+    const bool ok = load.verdict == SaveVerdict::LOADED && !load.damaged_inside;
+    EXPECT_TRUE(ok) << "the save does not load: " << load.why;
+    return ok ? record.steps : -2;
 }
 
 // Waits until run.sav holds more than `steps` steps and returns how many; -1 after five seconds
@@ -303,7 +301,8 @@ TEST_F(CrashSafety, EverySigkillLeavesTheRunBeforeOrAfterTheLastStep) {
                                    << ": more steps than the key was held for (" << held << " s)";
             ++(after == confirmed ? caught_before : caught_after);
         }
-        EXPECT_FALSE(fs::exists(dir / "run.sav.bad")) << "round " << rounds;
+        EXPECT_FALSE(fs::exists(dir / "run.sav.damaged")) << "round " << rounds;
+        EXPECT_FALSE(fs::exists(dir / "run.sav.unreadable")) << "round " << rounds;
         EXPECT_EQ(warning_lines(dir / "log.txt"), 0) << "round " << rounds;
         std::printf("round %d: %d taps, saved %d -> %d (%.1f s)\n", rounds, taps, before, after,
                     round_seconds());

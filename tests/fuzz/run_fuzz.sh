@@ -23,6 +23,16 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
     -DGAME_FUZZ=ON -DBUILD_TESTING=OFF -DGAME_RAYLIB=BUNDLED >/dev/null
 cmake --build "$build" --target fuzz -j"${FUZZ_JOBS:-2}"
 
+# The save's seeds are written by the build (tests/fuzz/CMakeLists.txt) with the version 2
+# fixtures beside them; the other kinds' are committed.
+seeds() {
+    if [ "$1" = save ]; then
+        echo "$build/tests/fuzz/seeds/save $root/tests/fixtures/save_v2"
+    else
+        echo "$root/tests/fuzz/corpus/$1"
+    fi
+}
+
 status=0
 for kind in "${kinds[@]}"; do
     work="$build/tests/fuzz/work/$kind"
@@ -31,7 +41,7 @@ for kind in "${kinds[@]}"; do
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$build/tests/fuzz/fuzz_$kind" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -dict="$root/tests/fuzz/$kind.dict" -artifact_prefix="$work/artifacts/" \
-        "$work/corpus" "$root/tests/fuzz/corpus/$kind" 2>&1 | tee "$work/last_run.log" |
+        "$work/corpus" $(seeds "$kind") 2>&1 | tee "$work/last_run.log" |
         grep -E "^#[0-9]+ +(INITED|DONE)|ERROR|SUMMARY|Test unit written|stat::" || true
     if grep -q "Test unit written" "$work/last_run.log"; then status=1; fi
 done

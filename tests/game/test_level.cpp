@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "context.h"
+#include "embedded.h"
 #include "fixture_world.h"
 #include "game_state.h"
 #include "level.h"
@@ -159,6 +160,9 @@ struct TileCount {
 };
 
 TEST_F(LevelTest, ShippedLevelHasItsFigures) {
+    // level_build_builtin hands LoadImageFromMemory these very counts.
+    EXPECT_EQ(embed_level_tiles_png_size, 2525);
+    EXPECT_EQ(embed_level_entities_png_size, 524);
     level_build_builtin();
     ASSERT_EQ(g->tiles.size(), 16384u);
 

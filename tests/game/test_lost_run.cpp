@@ -51,6 +51,12 @@ const TrapCase TRAP_CASES[] = {
     {"ball lost beside the stepping stones",
      {"##########", "#OOBOO####", "#hOhOh.p@#", "#OOOOO####", "##########"},
      LostTrap::NO_BALL},
+    // Four push eggs for a gate of four, but one slides along the top wall, which leads only to a
+    // pit: three can still reach the gate.
+    {"gate short of one egg that only a pit takes",
+     {"############", "#Op.....#..#", "#.......#..#", "#@.p.p.pO.e#", "#.......#..#",
+      "############"},
+     LostTrap::GATE},
     // A push egg pushed into a corner: no push ever moves it again.
     {"push egg in a corner", {"#######", "#p...##", "#..@.O#", "#######"}, LostTrap::DEAD_PUSH_EGG},
     // A push egg against a wall can only slide along it, and no hole lies along that wall.
@@ -61,6 +67,11 @@ const TrapCase TRAP_CASES[] = {
 
 // Runs that can still be finished, each close to one of the traps above.
 const TrapCase OPEN_CASES[] = {
+    // The same four eggs with the first a row lower, where it can be pushed down to the gate.
+    {"gate with four eggs that reach it",
+     {"############", "#O......#..#", "#.p.....#..#", "#@.p.p.pO.e#", "#.......#..#",
+      "############"},
+     LostTrap::NONE},
     {"row of push eggs before a hole", {"#########", "#@ppp..O#", "#########"}, LostTrap::NONE},
     {"corridor egg whose blocker the player can reach from the far side",
      {"############", "#..........#", "#..#######.#", "#..F@p..e.O#", "#..#########",
@@ -103,7 +114,9 @@ TEST_P(LostRunTrap, VerdictMatches) {
     fixture_world_load(record, c.picture, {20, 20});
     IVec2 cell{-1, -1};
     EXPECT_EQ(lost_run_check(&cell), c.want);
-    if (c.want != LostTrap::NONE) {
+    if (c.want == LostTrap::GATE) {
+        EXPECT_EQ(tile_at(cell).kind, TileKind::NONE) << "the verdict names the gate's cell";
+    } else if (c.want != LostTrap::NONE) {
         ASSERT_NE(fixture_entity_at(cell), nullptr) << "the verdict names no entity's cell";
     }
 }
@@ -189,14 +202,20 @@ struct LevelTrap {
 
 const LevelTrap LEVEL_TRAPS[] = {
     // Two lawn eggs into the moat before the gate is filled: three are left for it (one wasted
-    // egg is spare).
-    {"second lawn egg into the moat", 168, "LLLLLLDDDLLLRRRDLLL", 18, LostTrap::UNREACHABLE},
+    // egg is spare). Told as the second reaches the moat's edge, from where only the moat is left
+    // (the room search finds that move the losing one).
+    {"second lawn egg into the moat", 168, "LLLLLLDDDLLLRRRDLLL", 17, LostTrap::GATE},
+    // From the lawn's entry: (58, 24) pushed west beside the pits, then (62, 24) up and right
+    // beside the north-east pit. Neither can reach the gate again, and the three left are too few
+    // for it: told at the second push (step 184), the move the room search finds losing.
+    {"two lawn eggs pushed where only pits are left", 175, "DDLLRRDR9", 8, LostTrap::GATE},
     // The lane's egg into the gate, then three feeder eggs pushed west and down the walkway
-    // into the corner pit: two are left for the three the gate still needs.
+    // into the corner pit: two are left for the three the gate still needs. Told as the third
+    // enters the walkway, from which only the pit is left.
     {"three comb eggs in the corner pit", 413,
      "RDRDDDDDDDDDDDDULLLLRRRRUUUUUUUUUUUULLLLDLDDDDDDDDDDDDURRRRRUULLLLRRRRUUUUUUUUUULLLLDLDDDD"
      "DDDDDDDDUUURRRRRUULLLLRRRRUUUUUUUULLLLDLDDDDDDDDDDDD",
-     141, LostTrap::UNREACHABLE},
+     140, LostTrap::GATE},
     // After the first hard egg, the steps that used to push the ball off its row: the cells
     // beside the row are walls, so nothing moves and the run is never lost.
     {"stepping stones' ball stays on its row", 747, "LL71LLLL", 8, LostTrap::NONE},

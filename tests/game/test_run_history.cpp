@@ -17,6 +17,7 @@
 #include "rules.h"
 #include "solution_steps.h"
 #include "run_history.h"
+#include "level_rooms.h"
 
 namespace {
 
@@ -264,6 +265,73 @@ TEST(History, RestartIsAFreshRunAndUndoGivesTheRunBack) {
     for (size_t i = 120; i < steps.size(); ++i)
         request(steps[i]);
     EXPECT_EQ(g->eggs_destroyed, g->eggs_total);
+}
+
+int room_named(const char* name) {
+    for (size_t i = 0; i < std::size(LEVEL_ROOMS); ++i) {
+        if (std::strcmp(LEVEL_ROOMS[i].name, name) == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The room restart goes back to the state right after the step that brought the player into the
+// room, counters and random source included, as one entry: undo gives the play back, redo and a
+// second restart after more play go back to the same moment, and the run can still be finished
+// from there by playing the room again.
+TEST(History, RoomRestartGoesBackToTheRoomsEntryAsOneEntry) {
+    const std::vector<IVec2> steps = solution_steps();
+    const int lawn = room_named("FLOATING LAWN");
+    ASSERT_GE(lawn, 0);
+    GameMemory record;
+    fresh_record(record);
+    size_t i = 0;
+    for (; i < steps.size() && room_at(g->player.pos) != lawn; ++i) {
+        request(steps[i]);
+        if (room_at(g->player.pos) < 0) {
+            EXPECT_FALSE(history_restart_room()) << "a room restart outside rooms, step " << i;
+        }
+    }
+    ASSERT_EQ(room_at(g->player.pos), lawn) << "the solution enters the lawn";
+    const size_t entered_at = i;
+    const Snapshot entered = snapshot();
+    EXPECT_FALSE(history_restart_room()) << "nothing done since entering";
+
+    // Into the room until eggs have dropped, staying inside it.
+    const int eggs = g->eggs_destroyed;
+    for (; g->eggs_destroyed < eggs + 2; ++i)
+        request(steps[i]);
+    ASSERT_EQ(room_at(g->player.pos), lawn);
+    const Snapshot played = snapshot();
+    const uint32_t entries = g->history.cursor;
+
+    ASSERT_TRUE(history_restart_room());
+    EXPECT_EQ(g->history.cursor, entries + 1) << "one entry";
+    expect_same(entered, "after the room restart");
+    ASSERT_TRUE(history_undo());
+    expect_same(played, "room restart undone");
+    ASSERT_TRUE(history_redo());
+    expect_same(entered, "room restart redone");
+
+    // More play after the restart, then again: the same moment, not the restart's own.
+    for (size_t j = entered_at; g->eggs_destroyed < eggs + 1; ++j)
+        request(steps[j]);
+    ASSERT_TRUE(history_restart_room());
+    expect_same(entered, "the second room restart");
+
+    for (size_t j = entered_at; j < steps.size(); ++j)
+        request(steps[j]);
+    EXPECT_EQ(g->eggs_destroyed, g->eggs_total) << "the run finishes after the room restarts";
+}
+
+TEST(History, RoomRestartOutsideEveryRoomDoesNothing) {
+    GameMemory record;
+    fresh_record(record);
+    ASSERT_LT(room_at(g->player.pos), 0) << "the start is in no room";
+    request({1, 0});
+    const Snapshot before = snapshot();
+    EXPECT_FALSE(history_restart_room());
+    EXPECT_EQ(g->history.cursor, 1u);
+    expect_same(before, "a refused room restart");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "game_state.h"
+#include "run_history.h"
+#include "solution_steps.h"
 #include "test_host.h"
 
 namespace {
@@ -132,6 +134,28 @@ TEST_F(UndoKeys, HeldUndoRepeatsAtTheStepIntervalAndShiftZRedoes) {
     EXPECT_EQ(g->steps, 4) << "Shift+Z redoes";
     host_tap(KEY_BACKSPACE);
     EXPECT_EQ(g->steps, 3) << "Backspace undoes";
+}
+
+// T takes the player back to the room's entry, and Z undoes that as one step back.
+TEST_F(UndoKeys, TRestartsTheRoomAndZUndoesIt) {
+    const std::vector<IVec2> steps = read_solution_moves();
+    ASSERT_FALSE(steps.empty());
+    size_t i = 0;
+    for (; room_at(g->player.pos) < 0; ++i)
+        history_take_step(steps[i], g->facing);
+    const IVec2 entered = g->player.pos;
+    const int eggs = g->eggs_destroyed;
+    for (; g->eggs_destroyed == eggs; ++i)
+        history_take_step(steps[i], g->facing);
+    const IVec2 played = g->player.pos;
+    ASSERT_GE(room_at(played), 0);
+
+    host_tap(KEY_T);
+    EXPECT_EQ(g->player.pos, entered);
+    EXPECT_EQ(g->eggs_destroyed, eggs);
+    host_tap(KEY_Z);
+    EXPECT_EQ(g->player.pos, played);
+    EXPECT_EQ(g->eggs_destroyed, eggs + 1);
 }
 
 TEST_F(UndoKeys, LostRunPanelShowsOnlyWhileTheRunIsLost) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "display_check.h"
 #include "sprite_sheet_layout.h"
 #include "world_view.h"
 
@@ -163,10 +164,15 @@ std::string describe(Color c) {
 
 class WorldView : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { InitWindow(WINDOW_SIZE, WINDOW_SIZE, "world view"); }
-    static void TearDownTestSuite() { CloseWindow(); }
+    static void SetUpTestSuite() {
+        if (window_possible()) InitWindow(WINDOW_SIZE, WINDOW_SIZE, "world view");
+    }
+    static void TearDownTestSuite() {
+        if (window_possible()) CloseWindow();
+    }
 
     void SetUp() override {
+        SKIP_WITHOUT_DISPLAY();
         game_memory_create();
         g->tiles.assign(GRID_SIZE * GRID_SIZE, HOLE);
         g->spritesheet = fixture_sheet();
@@ -177,6 +183,7 @@ class WorldView : public ::testing::Test {
     }
 
     void TearDown() override {
+        if (IsSkipped()) return;
         game_memory_release();
         g = nullptr;
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "backend_testing.h"
+#include "context.h"
 #include "game_api.h"
 
 namespace {
@@ -33,6 +34,7 @@ void host_open(const std::string& work_dir) {
     const std::string dir =
         work_dir == host_default_dir() ? private_dir_with_assets(work_dir) : work_dir;
     if (!dir.empty() && chdir(dir.c_str()) != 0) TraceLog(LOG_WARNING, "HOST: no dir");
+    context().files = host_files_posix(); // autosave in the work folder, as the program has it
     game_init_window();
     BackendSetFixedFrameTime(1.0f / 60.0f);
     game_init();

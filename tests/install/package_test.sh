@@ -42,14 +42,20 @@ usr/share/icons/hicolor/128x128/apps/$app_id.png
 usr/share/icons/hicolor/256x256/apps/$app_id.png
 usr/share/icons/hicolor/scalable/apps/$app_id.svg
 usr/share/man/man6/vorrel.6.gz
-usr/share/doc/vorrel/CHANGELOG.md
-usr/share/doc/vorrel/LICENSE
-usr/share/doc/vorrel/README.md
+usr/share/doc/vorrel/README.md.gz
+usr/share/doc/vorrel/changelog.gz
+usr/share/doc/vorrel/changelog.Debian.gz
 usr/share/doc/vorrel/copyright
 EOF
 if ! diff -u "$work/expected" "$work/files"; then
     echo "FAIL: the package's files differ from the player's install (- expected, + found)"
     exit 1
+fi
+
+# Debian's package checker finds nothing to say, not even a warning.
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$deb" ||
+        { echo "FAIL: lintian (above)"; exit 1; }
 fi
 
 field() { dpkg-deb -f "$deb" "$1"; }

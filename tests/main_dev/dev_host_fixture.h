@@ -30,7 +30,7 @@ class DevHostTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         module_ = dir_ / "libgame.so";
-        fs::copy_file(GAME_MODULE_FILE, module_);
+        fs::copy_file(first_module_, module_);
         saved_logger_ = context().logger;
         context().logger = Logger{catch_log_line, &log_, LogLevel::DEBUG, 0};
         // The art sits beside the shipped program in the build tree.
@@ -87,6 +87,7 @@ class DevHostTest : public ::testing::Test {
         return false;
     }
 
+    const char* first_module_ = GAME_MODULE_FILE; // the module the host starts with
     fs::path dir_;
     fs::path module_;
     DevHost host_{};

@@ -17,6 +17,8 @@
 #include <csignal>
 #include <vector>
 
+#include "display_check.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -81,6 +83,7 @@ int run_without_display(const std::string& program, const std::string& as_name, 
 class Startup : public ::testing::Test {
   protected:
     void SetUp() override {
+        SKIP_UNLESS_HEADLESS_RAYLIB();
         std::string pattern = (fs::temp_directory_path() / "vorrel_startup_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
@@ -91,6 +94,7 @@ class Startup : public ::testing::Test {
         old_umask_ = umask(022);
     }
     void TearDown() override {
+        if (IsSkipped()) return;
         umask(old_umask_);
         fs::remove_all(root_);
     }

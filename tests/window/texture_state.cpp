@@ -83,6 +83,44 @@ int main() {
     UnloadImage(screen);
     UnloadTexture(made_mid_frame);
 
+    // Textures and render textures made mid-frame (new ones and ones taking over a texture
+    // given back) between textured and untextured draws: every draw keeps its own texture, and
+    // flat colours stay flat, whichever kind of draw came last before the making.
+    const Color flat = {200, 40, 160, 255};
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawRectangle(0, 0, 8, 8, flat);
+    Texture2D after_flat = plain_texture(BLUE);
+    DrawRectangle(10, 0, 8, 8, flat);
+    DrawTexture(sheet, 20, 0, WHITE);
+    Texture2D after_textured = plain_texture(RED);
+    DrawRectangle(40, 0, 8, 8, flat);
+    DrawTexture(sheet, 60, 0, WHITE);
+    UnloadRenderTexture(target);
+    target = LoadRenderTexture(32, 32);
+    DrawTexture(sheet, 80, 0, WHITE);
+    DrawRectangle(100, 0, 8, 8, flat);
+    EndDrawing();
+    screen = LoadImageFromScreen();
+    const struct {
+        int x;
+        Color wanted;
+        const char* what;
+    } made_between[] = {
+        {4, flat, "a flat colour drawn before a texture was made"},
+        {14, flat, "a flat colour after a texture made after a flat colour"},
+        {25, green, "a texture drawn after one was made"},
+        {44, flat, "a flat colour after a texture made after a textured draw"},
+        {65, green, "a texture drawn again after another was made"},
+        {85, green, "a texture drawn after a render texture took over a given-back one"},
+        {104, flat, "a flat colour after a render texture was made"},
+    };
+    for (const auto& c : made_between)
+        check(same(pixel(screen, c.x, 4), c.wanted), c.what, pixel(screen, c.x, 4), c.wanted);
+    UnloadImage(screen);
+    UnloadTexture(after_flat);
+    UnloadTexture(after_textured);
+
     UnloadRenderTexture(target);
     UnloadTexture(sheet);
     CloseWindow();

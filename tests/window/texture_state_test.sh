@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs the texture-state check in a real window under Xvfb with SDL's OpenGL renderer, both as the
+# Runs a check program (the texture-state or the sampling check) in a real window under Xvfb with SDL's OpenGL renderer, both as the
 # backend chooses it (without shaders) and with SDL's shaders. Skips (77) where SDL picks no
 # OpenGL renderer, where the check would prove nothing.
 #
@@ -29,4 +29,4 @@ for shaders in default 1; do
         exit 1
     fi
 done
-echo "texture state test passed"
+echo "$(basename "$program") passed"

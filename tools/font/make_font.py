@@ -112,6 +112,8 @@ def build(path):
         sxHeight=5 * UNITS_PER_PIXEL,
         sCapHeight=7 * UNITS_PER_PIXEL,
         achVendID="VRRL",
+        # Installable embedding (no restriction): the font is ours and MIT, free to embed.
+        fsType=0,
     )
     fb.setupPost()
     fb.font["head"].created = TIMESTAMP

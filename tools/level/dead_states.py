@@ -38,32 +38,38 @@ import rules
 SIZE = lf.SIZE
 EIGHT = tuple(rules.STEPS)
 
-# name: (x0, y0, x1, y1), the solution section during which the player enters the room, the
-# cell the player enters by, the cell the room is left by
-ROOMS = {
-    "first pit": ((17, 30, 17, 39), "# The first push egg", (17, 39), (17, 31)),
-    "counting gate": ((17, 31, 32, 31), "# Four push eggs", (17, 31), (32, 31)),
-    "chain lane": ((46, 19, 49, 32), "# The chain lane", (46, 32), (49, 21)),
-    "floating lawn": ((56, 20, 77, 29), "# The floating lawn", (60, 22), (77, 26)),
-    "desert's door": ((77, 26, 86, 26), "# The desert's door", (77, 26), (86, 26)),
-    "dune channels": ((88, 28, 104, 31), "# The desert and its dune channels", (90, 28),
-                      (104, 28)),
-    "comb": ((105, 30, 116, 49), "# The comb", (110, 31), (116, 49)),
-    "stepping stones": ((100, 70, 116, 75), "# The stepping stones", (115, 70), (100, 73)),
-    "alley": ((80, 49, 96, 60), "# The alley", (90, 60), (80, 50)),
-    "island": ((55, 54, 84, 61), "# The second alley", (80, 57), (55, 58)),
-    "pit lanes": ((37, 61, 48, 67), "# The last hall", (38, 64), (38, 63)),
-}
+ROOMS_TEXT = os.path.join(lf.LEVEL_DIR, "rooms.txt")
+
+
+def read_rooms(path=ROOMS_TEXT):
+    """name: ((x0, y0, x1, y1), solution section, entry cell, exit cell), from the rooms table
+    the game reads too (data/level/rooms.txt)."""
+    rooms = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            if line.startswith(";") or not line.strip() or line.startswith("gate "):
+                continue
+            match = re.match(r"room((?: \d+){8}) ([^|]+?) \| (.+)$", " ".join(line.split()))
+            if not match:
+                raise SystemExit(f"{path}:{number}: not a room line")
+            n = [int(v) for v in match[1].split()]
+            rooms[match[2]] = (tuple(n[0:4]), match[3], tuple(n[4:6]), tuple(n[6:8]))
+    return rooms
+
+
+ROOMS = read_rooms()
 
 
 class Room:
     """One room of a world, searched with the world's own rules."""
 
-    def __init__(self, world, rect, entry, exit_cell):
+    def __init__(self, world, rect, entry, exit_cell, margin=0):
         self.world = world
         world.player = entry
         x0, y0, x1, y1 = rect
-        self.rect = rect
+        x0, y0 = max(x0 - margin, 0), max(y0 - margin, 0)
+        x1, y1 = min(x1 + margin, SIZE - 1), min(y1 + margin, SIZE - 1)
+        self.rect = (x0, y0, x1, y1)
         self.exit = exit_cell
         self.cells = {(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)}
         # Tile kinds that play can change: holes, and the cells a hard egg covers when smashed.
@@ -71,8 +77,15 @@ class Room:
         for x, y in self.cells:
             if world.tile(x, y) in rules.HOLES:
                 tracked.add((x, y))
+        inner = {(x, y) for y in range(rect[1], rect[3] + 1) for x in range(rect[0], rect[2] + 1)}
         self.entity_list = [tuple(e) for e in world.entities
-                            if e[0] != rules.DEAD and (e[1], e[2]) in self.cells]
+                            if e[0] != rules.DEAD and (e[1], e[2]) in inner]
+        # What stands in the ring around the rectangle belongs to the areas beyond: it stays
+        # where it is, as a wall would, and the room's finish does not wait for it.
+        world.wall = list(world.wall)  # this room's own copy
+        for e in world.entities:
+            if e[0] != rules.DEAD and (e[1], e[2]) in self.cells and (e[1], e[2]) not in inner:
+                world.wall[e[2] * SIZE + e[1]] = True
         for kind, x, y in self.entity_list:
             if kind == rules.HARD_EGG:
                 tracked |= {(x, y), (x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)}
@@ -238,6 +251,21 @@ def fast_engine(build):
 FIGURES = re.compile(r"(\d+) states( \(search cut at the limit\))?, (\d+) finished, (\d+) dead "
                      r"\((\d+) known dead without search\), (\d+) ways in")
 SOLUTION_LINE = re.compile(r"the solution passes (\d+) states; (\d+) single moves")
+WAY_LINE = re.compile(r"shortest way through: (\d+) moves, (\d+) decision points; the greedy "
+                      r"player (finishes|loses|is stuck)")
+FIGURES_TEXT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "room_figures.txt")
+
+
+def read_expected(path=FIGURES_TEXT):
+    """name: (least decision points, the greedy player's end), the figures a room must keep."""
+    expected = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith(";") or not line.strip():
+                continue
+            name, decisions, greedy = (part.strip() for part in line.split("|"))
+            expected[name] = (int(decisions), greedy)
+    return expected
 
 
 def fast_search(binary, room, limit, steps=""):
@@ -249,6 +277,9 @@ def fast_search(binary, room, limit, steps=""):
     figures = {n: (int(v) if v and v.isdigit() else bool(v)) for n, v in zip(names, match.groups())}
     traps = re.findall(r"after (\d+) moves", result.stdout)
     figures["shortest"] = int(traps[0]) if traps else None
+    way = WAY_LINE.search(result.stdout)
+    if way:
+        figures["way"], figures["decisions"], figures["greedy"] = int(way[1]), int(way[2]), way[3]
     solution = SOLUTION_LINE.search(result.stdout)
     if solution:
         figures["passed"], figures["losing"] = int(solution[1]), int(solution[2])
@@ -294,29 +325,59 @@ def steps_from(world, steps, entry):
     return ""
 
 
+MAX_OPEN_CELLS = 255  # the fast engine's limit
+
+
+def open_room(world, rect, entry, exit_cell, margin):
+    """The room with the cells around its rectangle, as wide a ring as the fast engine holds
+    (at most `margin`): an opening in the rectangle's edge leads somewhere, so the search lets
+    the player and the room's entities through it. The room's figures name the ring used."""
+    for ring in range(margin, -1, -1):
+        trial = Room(world.copy(), rect, entry, exit_cell, ring)
+        if sum(1 for x, y in trial.cells if not world.wall[y * SIZE + x]) <= MAX_OPEN_CELLS:
+            trial.ring = ring
+            return trial
+    raise SystemExit(f"room {rect} holds more than {MAX_OPEN_CELLS} open cells")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("rooms", nargs="*", default=list(ROOMS))
     parser.add_argument("--limit", type=int, default=300000)
+    parser.add_argument("--margin", type=int, default=3,
+                        help="cells around each room's rectangle the search may use")
     parser.add_argument("--fast", action="store_true", help="search in room_search.cpp")
     parser.add_argument("--build", default=os.path.join(tempfile.gettempdir(), "vorrel-level"))
+    parser.add_argument("--table", action="store_true",
+                        help="with --fast: print the rooms' figures as a Markdown table")
     parser.add_argument("--check", action="store_true",
                         help="with --fast: fail when a search is cut, when the solution does not "
                              "pass through a room, or when a single move from its play there "
-                             "loses the run")
+                             "loses the run, or when a room has fewer decision points or another "
+                             "greedy end than tools/level/room_figures.txt records")
     args = parser.parse_args()
     failed = []
+    rows = []
+    expected = read_expected()
     binary = fast_engine(args.build) if args.fast else None
     for name in args.rooms:
         rect, section, entry, exit_cell = ROOMS[name]
         world, steps = world_and_steps(section)
         steps = steps_from(world, steps, entry)
-        room = Room(world, rect, entry, exit_cell)
+        room = open_room(world, rect, entry, exit_cell, args.margin)
         if binary:
             report, figures = fast_search(binary, room, args.limit, steps)
-            print(f"{name}: {report}", end="")
+            if not args.table:
+                print(f"{name}: {report}", end="")
             if figures["cut"] or figures.get("losing", 1) > 0:
                 failed.append(name)
+            least, greedy = expected.get(name, (0, None))
+            if figures.get("decisions", 0) < least or (greedy and figures.get("greedy") != greedy):
+                print(f"{name}: {figures.get('decisions')} decision points (at least {least}), "
+                      f"greedy player {figures.get('greedy')} (recorded: {greedy})",
+                      file=sys.stderr)
+                failed.append(name)
+            rows.append((name, room.ring, figures))
             continue
         states, finished, dead, traps, truncated = search(room, args.limit)
         more = " (search cut at the limit)" if truncated else ""
@@ -324,6 +385,14 @@ def main():
               f"{len(traps)} ways in")
         for path in traps[:3]:
             print(f"    after {len(path)} moves: {path[-1]}")
+    if args.table:
+        print("| room | ring | reachable states | dead states | shortest way (moves) | "
+              "decision points | greedy player |")
+        print("|---|---|---|---|---|---|---|")
+        for name, ring, f in rows:
+            cut = " (cut)" if f["cut"] else ""
+            print(f"| {name} | {ring} | {f['states']:,}{cut} | {f['dead']:,} | "
+                  f"{f.get('way', '-')} | {f.get('decisions', '-')} | {f.get('greedy', '-')} |")
     if args.check and failed:
         print(f"rooms that fail the check: {', '.join(failed)}", file=sys.stderr)
         return 1

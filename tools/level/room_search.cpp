@@ -3,7 +3,7 @@
 // rules.py, in compiled code, so that rooms with many push eggs finish in seconds.
 //
 // Reads a room from standard input (written by dead_states.py):
-//   room X0 Y0 W H        the room's rectangle in level cells (at most 255 cells)
+//   room X0 Y0 W H        the searched rectangle in level cells (at most 255 of them open)
 //   W characters, H lines  '#' wall, '.' ground, 'F' a filled hole, 'O' an empty hole,
 //                          '1' '2' '3' a hole with that many eggs, 'B' a hole with a ball
 //   entity K X Y           e plain egg, p push egg, h hard egg, b ball (level cells)
@@ -54,7 +54,7 @@ constexpr std::array<std::array<int, 2>, 8> DIRS = {
     {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}}};
 constexpr const char* DIR_NAMES = "UDLR7913";
 constexpr std::array<int, 8> OPPOSITE = {1, 0, 3, 2, 7, 6, 5, 4};
-constexpr int MAX_CELLS = 255;   // a cell fits in a byte...
+constexpr int MAX_CELLS = 255;   // an open cell's index fits in a byte...
 constexpr uint8_t GONE = 255;    // ...and this byte marks a destroyed entity or an empty cell
 constexpr int MAX_ENTITIES = 64; // far more than any room holds
 
@@ -64,6 +64,7 @@ bool is_hole(uint8_t k) {
 
 struct Room {
     int x0 = 0, y0 = 0, w = 0, h = 0, cells = 0;
+    std::vector<int> grid_of;               // each cell's index in the rectangle, row by row
     std::array<uint8_t, 256> wall{};
     std::array<uint8_t, 256> kind{};
     std::array<uint8_t, 256> push_ok{};     // a push egg here can still reach a hole
@@ -326,7 +327,7 @@ struct Search {
     }
 
     std::string describe(int mv) const {
-        const int cell = mv / 8, dir = mv % 8;
+        const int cell = room.grid_of[static_cast<size_t>(mv / 8)], dir = mv % 8;
         const int x = cell % room.w + room.x0, y = cell / room.w + room.y0;
         std::ostringstream s;
         s << "from (" << x << ", " << y << ") step " << DIR_NAMES[dir] << " onto ("
@@ -360,6 +361,7 @@ uint8_t tile_of(char c) {
 int main() {
     static Search s;
     Room& r = s.room;
+    std::vector<int> index_of; // the rectangle's cells, row by row: open cell index or -1
     std::string word;
     std::vector<std::pair<uint8_t, int>> ents;
     int px = 0, py = 0, ex = 0, ey = 0;
@@ -368,19 +370,23 @@ int main() {
     while (std::cin >> word) {
         if (word == "room") {
             std::cin >> r.x0 >> r.y0 >> r.w >> r.h;
-            r.cells = r.w * r.h;
-            if (r.cells > MAX_CELLS) {
-                std::fprintf(stderr, "a room holds at most %d cells\n", MAX_CELLS);
-                return 2;
-            }
+            // Only cells that are not walls get an index: walls never change, so a cell past a
+            // wall and one past the rectangle are alike.
+            index_of.assign(static_cast<size_t>(r.w * r.h), -1);
             for (int y = 0; y < r.h; ++y) {
                 std::string row;
                 std::cin >> row;
                 for (int x = 0; x < r.w; ++x) {
-                    const size_t i = static_cast<size_t>(y * r.w + x);
                     const char c = row[static_cast<size_t>(x)];
-                    r.wall[i] = c == '#';
-                    r.kind[i] = tile_of(c);
+                    if (c == '#') continue;
+                    if (r.cells == MAX_CELLS) {
+                        std::fprintf(stderr, "a room holds at most %d open cells\n", MAX_CELLS);
+                        return 2;
+                    }
+                    index_of[static_cast<size_t>(y * r.w + x)] = r.cells;
+                    r.grid_of.push_back(y * r.w + x);
+                    r.kind[static_cast<size_t>(r.cells)] = tile_of(c);
+                    ++r.cells;
                 }
             }
         } else if (word == "entity") {
@@ -388,7 +394,7 @@ int main() {
             int x, y;
             std::cin >> k >> x >> y;
             const uint8_t kind = k == 'e' ? EGG : k == 'p' ? PUSH_EGG : k == 'h' ? HARD_EGG : BALL;
-            ents.emplace_back(kind, (y - r.y0) * r.w + x - r.x0);
+            ents.emplace_back(kind, index_of[static_cast<size_t>((y - r.y0) * r.w + x - r.x0)]);
         } else if (word == "player") {
             std::cin >> px >> py;
         } else if (word == "exit") {
@@ -404,14 +410,17 @@ int main() {
         return 2;
     }
     const size_t cells = static_cast<size_t>(r.cells);
-    r.exit = (ey - r.y0) * r.w + ex - r.x0;
+    auto open_cell = [&](int x, int y) {
+        const bool inside = x >= 0 && y >= 0 && x < r.w && y < r.h;
+        return inside ? index_of[static_cast<size_t>(y * r.w + x)] : -1;
+    };
+    r.exit = open_cell(ex - r.x0, ey - r.y0);
     for (int c = 0; c < r.cells; ++c) {
+        const int at = r.grid_of[static_cast<size_t>(c)];
         for (int d = 0; d < 8; ++d) {
-            const int x = c % r.w + DIRS[static_cast<size_t>(d)][0],
-                      y = c / r.w + DIRS[static_cast<size_t>(d)][1];
-            const bool inside = x >= 0 && y >= 0 && x < r.w && y < r.h;
-            r.step_to[static_cast<size_t>(c * 8 + d)] =
-                static_cast<int16_t>(inside ? y * r.w + x : -1);
+            const int x = at % r.w + DIRS[static_cast<size_t>(d)][0],
+                      y = at / r.w + DIRS[static_cast<size_t>(d)][1];
+            r.step_to[static_cast<size_t>(c * 8 + d)] = static_cast<int16_t>(open_cell(x, y));
         }
     }
     std::vector<uint8_t> tracked(cells, 0);
@@ -424,7 +433,7 @@ int main() {
     w.kind = r.kind;
     w.at.fill(GONE);
     w.cell.fill(GONE);
-    w.player = (py - r.y0) * r.w + px - r.x0;
+    w.player = open_cell(px - r.x0, py - r.y0);
     for (const auto& [kind, cell] : ents) {
         w.at[static_cast<size_t>(cell)] = static_cast<uint8_t>(r.slot_kind.size());
         w.cell[r.slot_kind.size()] = static_cast<uint8_t>(cell);
@@ -534,6 +543,93 @@ int main() {
         for (const int mv : traps[i])
             path += (path.empty() ? "" : "; ") + s.describe(mv);
         std::printf("    after %zu moves: %s\n", traps[i].size(), path.c_str());
+    }
+
+    // The shortest way through (in moves: pushes and breaks) and its decision points: states on
+    // it from which some move leads into a dead state. States are numbered in the order the
+    // breadth-first search found them, so a parent's depth is known before its child's.
+    std::vector<uint32_t> depth(n, 0);
+    for (size_t i = 1; i < n; ++i)
+        depth[i] = depth[s.parent[i]] + 1;
+    size_t best = SIZE_MAX;
+    for (size_t i = 0; i < n; ++i) {
+        if (s.verdict[i] == 2 && (best == SIZE_MAX || depth[i] < depth[best])) best = i;
+    }
+    auto leads_to_death = [&](size_t id) {
+        bool dies = false;
+        s.moves(id, [&](int, const uint8_t* next) {
+            const long to = s.store.find(next);
+            if (to >= 0 && !alive[static_cast<size_t>(to)]) dies = true;
+        });
+        return dies;
+    };
+    size_t decisions = 0;
+    if (best != SIZE_MAX) {
+        for (size_t node = best; s.parent[node] != UINT32_MAX;) {
+            node = s.parent[node];
+            decisions += leads_to_death(node);
+        }
+    }
+    // The greedy player: always the move that leaves the fewest eggs, then brings the pushables
+    // nearest to an open hole (walls alone in the way), until it finishes or can make no move
+    // it has not made before.
+    auto score = [&](const World& at) {
+        std::array<int, 256> far{};
+        far.fill(1000);
+        std::vector<int> q;
+        for (int c = 0; c < r.cells; ++c) {
+            if (is_hole(at.kind[static_cast<size_t>(c)])) {
+                far[static_cast<size_t>(c)] = 0;
+                q.push_back(c);
+            }
+        }
+        for (size_t i = 0; i < q.size(); ++i) {
+            for (int d = 0; d < 8; ++d) {
+                const int nb = r.step_to[static_cast<size_t>(q[i] * 8 + d)];
+                if (nb < 0 || far[static_cast<size_t>(nb)] <= far[static_cast<size_t>(q[i])] + 1)
+                    continue;
+                far[static_cast<size_t>(nb)] = far[static_cast<size_t>(q[i])] + 1;
+                q.push_back(nb);
+            }
+        }
+        long eggs = 0, distance = 0;
+        for (size_t i = 0; i < r.slot_kind.size(); ++i) {
+            const uint8_t c = at.cell[i], kind = r.slot_kind[i];
+            if (c == GONE) continue;
+            eggs += kind != BALL;
+            if (kind == PUSH_EGG || kind == BALL) distance += far[c];
+        }
+        return eggs * 1000000 + distance;
+    };
+    std::vector<uint8_t> greedy_seen(n, 0);
+    size_t greedy_at = 0, greedy_moves = 0;
+    bool greedy_died = false;
+    while (s.verdict[greedy_at] != 2) {
+        greedy_seen[greedy_at] = 1;
+        greedy_died = greedy_died || !alive[greedy_at];
+        long pick = -1, pick_score = 0;
+        s.moves(greedy_at, [&](int, const uint8_t* next) {
+            const long to = s.store.find(next);
+            if (to < 0 || greedy_seen[static_cast<size_t>(to)]) return;
+            const long sc = score(s.load(next));
+            if (pick < 0 || sc < pick_score) {
+                pick = to;
+                pick_score = sc;
+            }
+        });
+        if (pick < 0) break;
+        greedy_at = static_cast<size_t>(pick);
+        ++greedy_moves;
+    }
+    const bool greedy_finishes = s.verdict[greedy_at] == 2;
+    if (best == SIZE_MAX) {
+        std::printf("    no way through\n");
+    } else {
+        std::printf("    shortest way through: %u moves, %zu decision points; the greedy player "
+                    "%s after %zu moves\n",
+                    depth[best], decisions,
+                    greedy_finishes ? "finishes" : greedy_died ? "loses" : "is stuck",
+                    greedy_moves);
     }
 
     // The solution's own play through the room: from each state it passes, how many single

@@ -89,6 +89,25 @@ class Images(unittest.TestCase):
             changed[12 * SIZE + 13] = lf.TILE_CHARS["%"][0] + (255,)
             self.assertIn("(13, 12)", write_images.check(changed, paths[0]))
 
+    def test_shipped_lengths_by_padding(self):
+        tiles, entities = small_map(['.,"::O', "@ephb.", "*#%&=."])
+        tile_pixels, entity_pixels = lf.map_pixels(tiles, entities)
+        with tempfile.TemporaryDirectory() as tmp:
+            for name, pixels in (("tiles.png", tile_pixels), ("entities.png", entity_pixels)):
+                with self.subTest(name):
+                    path = os.path.join(tmp, name)
+                    with open(path, "wb") as out:
+                        out.write(write_images.file_bytes(pixels, path))
+                    self.assertEqual(os.path.getsize(path), write_images.FILE_LENGTHS[name])
+                    self.assertIsNone(write_images.check(pixels, path))
+                    # The same pixels at another length are told.
+                    with open(path, "ab") as out:
+                        out.write(b"\0")
+                    self.assertIn("bytes, expected", write_images.check(pixels, path))
+        data = write_images.png_bytes(write_images.make_image(tile_pixels))
+        with self.assertRaises(ValueError):
+            write_images.padded(data, len(data) + write_images.CHUNK_OVERHEAD - 1)
+
 
 class Rules(unittest.TestCase):
     def step(self, rows, steps, expect_rows, eggs=None):

@@ -9,6 +9,7 @@
  *
  * DEPENDENCIES: SDL2 (video, events, timer), the core (CORE, the core_on_*() event handlers).
  */
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -106,6 +107,26 @@ static bool display_driver_acceptable(void) {
     return false;
 }
 
+// NOTE: SDL's X11 video opens an input method in the user's locale as it starts, and for a
+// UTF-8 locale Xlib then reads and parses that locale's whole table of compose sequences (some
+// 5700 lines): about a third of SDL's start, before any window. The backend takes no text
+// input (raylib's GetCharPressed is not offered), so the method is never used: SDL is started
+// in the "C" locale, whose table is a tenth as long, and the locale setting is put back at once.
+// Keys and their codes do not depend on it.
+static bool init_video_in_c_locale(void) {
+    const char* set = getenv("LC_ALL");
+    char* before = set ? strdup(set) : nullptr;
+    setenv("LC_ALL", "C", 1);
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (before != nullptr) {
+        setenv("LC_ALL", before, 1);
+        free(before);
+    } else {
+        unsetenv("LC_ALL");
+    }
+    return started;
+}
+
 // Starts SDL's video and events; false with a warning when there is nothing to show a window on.
 bool platform_init(void) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -114,7 +135,7 @@ bool platform_init(void) {
     // compiles and keeps every shader). SDL_RENDER_OPENGL_SHADERS=1 in the environment wins.
     SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!init_video_in_c_locale()) {
         TraceLog(LOG_WARNING, "SYSTEM: Failed to initialize platform: %s", SDL_GetError());
         return false;
     }

@@ -14,6 +14,7 @@
  * DEPENDENCIES: SDL2 (renderer), the core (CORE), the utils module (memory).
  */
 #include <cmath>
+#include <cstring>
 
 #include "platforms/platform_sdl.h"
 #include "rcore_internal.h"
@@ -25,20 +26,22 @@
 
 // NOTE: SDL 2.26's OpenGL renderer, run without shaders (its fixed pipeline, which takes less
 // memory and starts sooner), turns texturing off whenever it makes a texture but goes on
-// believing it on, so the next textured draw came out as its tint alone: white. So draws still
-// waiting are sent before a texture is made, and one untextured draw outside every target after
-// it (which touches no pixel) puts SDL's belief right. SDL believes texturing on only after a
-// textured draw, so the untextured one is left out otherwise: at start-up, where the textures
-// are made before anything is drawn, it would have cost llvmpipe a shader of its own to compile.
-static void texture_making_begin(void) {
-    SDL_RenderFlush(PLATFORM.renderer);
+// believing it on, so the next textured draw came out as its tint alone: white; and setting a
+// texture's scale mode binds it without SDL knowing. Binding the new texture through SDL at the
+// end (SDL_GL_BindTexture, which turns texturing on and records both) leaves SDL's belief and
+// OpenGL's state the same again, so the draws still waiting, run later, come out right.
+// Neither a flush nor a draw is needed: a draw made here (an untextured point was once used to
+// put the belief right) cost llvmpipe a shader of its own to compile in the frame that starts a
+// new run. Other renderers keep no such state and are left alone.
+static bool renderer_binds_textures = false;
+
+static void flush_quad_batch(void);
+
+static void texture_making_end(SDL_Texture* made) {
+    if (renderer_binds_textures && made != nullptr) SDL_GL_BindTexture(made, nullptr, nullptr);
 }
 
-static void texture_making_end(void) {
-    if (!PLATFORM.last_draw_textured) return;
-    SDL_RenderDrawPointF(PLATFORM.renderer, -8.0f, -8.0f);
-    PLATFORM.last_draw_textured = false;
-}
+static void choose_quad_drawing(const SDL_RendererInfo& info);
 
 // Creates the renderer: accelerated if possible, the software renderer otherwise.
 bool render_create_renderer(void) {
@@ -59,8 +62,10 @@ bool render_create_renderer(void) {
                                                                     : info.max_texture_height;
     CORE.window.max_texture_size = max_side > 0 ? max_side : MAX_TEXTURE_DIMENSION;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    choose_quad_drawing(info);
     PLATFORM.renderer = renderer;
     PLATFORM.last_draw_textured = false;
+    renderer_binds_textures = strcmp(info.name, "opengl") == 0;
     TraceLog(LOG_INFO, "RENDER: Using SDL renderer \"%s\"", info.name);
     return true;
 }
@@ -69,6 +74,7 @@ static void drop_spare_textures(void);
 
 // Releases the window's frame target and the renderer.
 void render_destroy_renderer(void) {
+    flush_quad_batch();
     drop_spare_textures();
     if (PLATFORM.target != nullptr) SDL_DestroyTexture(PLATFORM.target);
     PLATFORM.target = nullptr;
@@ -96,14 +102,13 @@ void render_fit_window(int width, int height) {
     SDL_Texture* target = nullptr;
     bool fits = output_width == width && output_height == height;
     if (!fits && width > 0 && height > 0) {
-        texture_making_begin();
         target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                    width, height);
         if (target != nullptr) {
             SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
         }
-        texture_making_end();
+        texture_making_end(target);
     }
     if (PLATFORM.target != nullptr) SDL_DestroyTexture(PLATFORM.target);
     PLATFORM.target = target;
@@ -112,17 +117,20 @@ void render_fit_window(int width, int height) {
 
 // Draws into a render texture, or (null) into the window's frame.
 void render_use_target(GpuTexture* target) {
+    flush_quad_batch();
     SDL_SetRenderTarget(PLATFORM.renderer, target ? sdl(target) : PLATFORM.target);
 }
 
 // Fills the whole current target with a colour.
 void render_clear(Color color) {
+    flush_quad_batch();
     SDL_SetRenderDrawColor(PLATFORM.renderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(PLATFORM.renderer);
 }
 
 // Shows the window's frame, copied from its target when it has one.
 void render_present(void) {
+    flush_quad_batch();
     SDL_Renderer* renderer = PLATFORM.renderer;
     if (PLATFORM.target != nullptr) {
         SDL_SetRenderTarget(renderer, nullptr);
@@ -136,6 +144,7 @@ void render_present(void) {
 
 // The window's back buffer as RGBA rows, alpha opaque (raylib reads the screen the same way).
 unsigned char* render_read_screen(int* width, int* height) {
+    flush_quad_batch();
     int w = 0;
     int h = 0;
     SDL_SetRenderTarget(PLATFORM.renderer, PLATFORM.target);
@@ -221,7 +230,6 @@ static SDL_Texture* make_texture(Uint32 format, int access, int width, int heigh
 
 // Creates the SDL texture for RGBA pixels; null on failure.
 GpuTexture* render_create_texture(const unsigned char* rgba, int width, int height, bool opaque) {
-    texture_making_begin();
     SDL_Texture* handle =
         make_texture(SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (handle != nullptr) {
@@ -231,17 +239,16 @@ GpuTexture* render_create_texture(const unsigned char* rgba, int width, int heig
             handle = nullptr;
         }
     }
-    texture_making_end();
+    texture_making_end(handle);
     return handle ? gpu(handle) : nullptr;
 }
 
 // A target texture cleared to transparent black; null on failure.
 GpuTexture* render_create_target(int width, int height) {
     SDL_Renderer* renderer = PLATFORM.renderer;
-    texture_making_begin();
     SDL_Texture* handle =
         make_texture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    texture_making_end();
+    texture_making_end(handle);
     if (handle == nullptr) return nullptr;
     SDL_SetRenderTarget(renderer, handle);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
@@ -256,10 +263,9 @@ GpuTexture* render_create_target(int width, int height) {
 unsigned char* render_read_texture(GpuTexture* gpu_texture, int width, int height) {
     SDL_Texture* texture = sdl(gpu_texture);
     SDL_Renderer* renderer = PLATFORM.renderer;
-    texture_making_begin();
     SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, width, height);
-    texture_making_end();
+    texture_making_end(copy);
     if (copy == nullptr) return nullptr;
     size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     unsigned char* pixels = static_cast<unsigned char*>(alloc_unzeroed(size));
@@ -292,6 +298,7 @@ unsigned char* render_read_texture(GpuTexture* gpu_texture, int width, int heigh
 // Keeps the texture as a spare until the frame is shown; the oldest spare goes when all are
 // taken. Drawing into it stops, as when SDL destroys a texture.
 void render_destroy_texture(GpuTexture* texture) {
+    flush_quad_batch();
     if (SDL_GetRenderTarget(PLATFORM.renderer) == sdl(texture))
         SDL_SetRenderTarget(PLATFORM.renderer, PLATFORM.target);
     if (PLATFORM.spare_count == SPARE_TEXTURES_MAX) SDL_DestroyTexture(take_spare(0));
@@ -388,10 +395,85 @@ static bool blit_aligned_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color
     return true;
 }
 
-// Submits one screen-space quad as two triangles, or as a blit when it is axis-aligned.
-// NOTE: edges of an axis-aligned quad are moved to whole pixels by the pixel-centre rule (a
-// pixel is covered when its centre is inside), which is what a GPU does; SDL's software
-// renderer would otherwise truncate fractional positions and cover other pixels.
+//----------------------------------------------------------------------------------------------
+// Definitions: the quad batch
+//----------------------------------------------------------------------------------------------
+
+// NOTE: raylib gathers its quads into one batch that OpenGL draws at once, each quad at its exact
+// position: a pixel whose centre lies inside takes the texel under that centre. Handed to SDL one
+// copy at a time, each quad cost the main thread more than raylib's batch (SDL queues, checks and
+// converts every copy on its own), and a copy snapped to whole pixels took other texels than
+// OpenGL wherever the zoom is no whole number. So on an accelerated renderer the textured quads
+// that follow one another with one texture and one blending are gathered here and handed to SDL
+// as one geometry, at their exact positions, which OpenGL then samples as it samples raylib's.
+// SDL's software renderer draws geometry slowly and rounds it its own way, so there each quad is
+// still a blit (blit_aligned_quad), snapped to whole pixels.
+constexpr int BATCH_QUADS_MAX = 4096;
+
+struct QuadBatch {
+    SDL_Texture* texture; // the texture of every quad gathered
+    bool adding;          // drawn with BLEND_ADD_COLORS
+    bool replaces;        // an opaque texture, every quad untinted: drawn without blending
+    int quads;            // quads gathered
+    SDL_Vertex vertices[BATCH_QUADS_MAX * 4];
+};
+
+static QuadBatch batch;
+static bool batching;                          // textured quads are gathered
+static int batch_indices[BATCH_QUADS_MAX * 6]; // two triangles a quad, split as raylib splits
+
+// Gathers textured quads on every renderer but SDL's software one.
+static void choose_quad_drawing(const SDL_RendererInfo& info) {
+    batch.quads = 0;
+    batching = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    if (!batching || batch_indices[1] != 0) return;
+    for (int i = 0; i < BATCH_QUADS_MAX; i++) {
+        const int corner[6] = {0, 1, 2, 0, 2, 3}; // clockwise from top left, split along TL-BR
+        for (int k = 0; k < 6; k++)
+            batch_indices[i * 6 + k] = i * 4 + corner[k];
+    }
+}
+
+// Hands the gathered quads to SDL as one geometry. Called before anything else is drawn or
+// read, the target changes, or a texture is made or given back.
+static void flush_quad_batch(void) {
+    if (batch.quads == 0) return;
+    SDL_Texture* texture = batch.texture;
+    // A texture without a transparent texel, drawn untinted by alpha, replaces what is under it.
+    if (batch.adding) {
+        set_adding_blend(texture);
+    } else if (batch.replaces) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    }
+    SDL_RenderGeometry(PLATFORM.renderer, texture, batch.vertices, batch.quads * 4, batch_indices,
+                       batch.quads * 6);
+    if (batch.adding || batch.replaces) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    PLATFORM.last_draw_textured = true;
+    batch.quads = 0;
+}
+
+// Adds a textured quad to the batch, handing the batch over first when the quad cannot join it.
+static void batch_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color tint, bool adding) {
+    if (batch.quads > 0 &&
+        (batch.texture != texture || batch.adding != adding || batch.quads == BATCH_QUADS_MAX))
+        flush_quad_batch();
+    if (batch.quads == 0) {
+        batch.texture = texture;
+        batch.adding = adding;
+        batch.replaces = !adding && texture_is_opaque(texture);
+    }
+    if (tint.a != 255) batch.replaces = false;
+    SDL_Vertex* to = &batch.vertices[batch.quads * 4];
+    for (int i = 0; i < 4; i++)
+        to[i] = v[i];
+    batch.quads++;
+}
+
+// Draws one screen-space quad: gathered into the batch when textured on an accelerated
+// renderer, else as a blit when it is axis-aligned, else as two triangles.
+// NOTE: a blit's edges are moved to whole pixels by the pixel-centre rule (a pixel is covered
+// when its centre is inside), which is what a GPU does; SDL's software renderer would otherwise
+// truncate fractional positions and cover other pixels.
 void render_quad(GpuTexture* gpu_texture, const Vector2 q[4], const Vector2 uv[4], Color tint,
                  bool adding) {
     SDL_Texture* texture = sdl(gpu_texture);
@@ -401,6 +483,11 @@ void render_quad(GpuTexture* gpu_texture, const Vector2 q[4], const Vector2 uv[4
         vertices[i].color = SDL_Color{tint.r, tint.g, tint.b, tint.a};
         vertices[i].tex_coord = SDL_FPoint{uv[i].x, uv[i].y};
     }
+    if (batching && texture != nullptr) {
+        batch_quad(texture, vertices, tint, adding);
+        return;
+    }
+    flush_quad_batch();
     if (axis_aligned(vertices)) {
         for (SDL_Vertex& vertex : vertices) {
             vertex.position.x = ceilf(vertex.position.x - 0.5f);
