@@ -170,6 +170,14 @@ void SetMasterVolume(float volume) {
     unlock_mixer();
 }
 
+// The gain SetMasterVolume() last set, 1.0 until then.
+float GetMasterVolume(void) {
+    lock_mixer();
+    float volume = AUDIO.masterVolume;
+    unlock_mixer();
+    return volume;
+}
+
 //----------------------------------------------------------------------------------------------
 // Definitions: WAV parsing
 //----------------------------------------------------------------------------------------------

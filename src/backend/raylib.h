@@ -405,6 +405,8 @@ RLAPI void PollInputEvents(void);                  // Register all input events
 RLAPI void WaitTime(double seconds);               // Wait for some time (halt program execution)
 RLAPI void SetTraceLogLevel(int logLevel);         // Set the current threshold for log messages
 RLAPI void TraceLog(int logLevel, const char* text, ...); // Show trace log messages
+RLAPI void ToggleFullscreen(void);   // Toggle window state: fullscreen/windowed
+RLAPI bool IsWindowFullscreen(void); // Check if window is currently fullscreen
 
 //----------------------------------------------------------------------------------------------
 // Drawing (module: core)
@@ -527,6 +529,7 @@ RLAPI void InitAudioDevice(void);  // Initialize audio device and context
 RLAPI void CloseAudioDevice(void); // Close the audio device and context
 RLAPI bool IsAudioDeviceReady(void); // Check if audio device has been initialized successfully
 RLAPI void SetMasterVolume(float volume); // Set master volume (listener)
+RLAPI float GetMasterVolume(void);        // Get master volume (listener)
 RLAPI Wave LoadWave(const char* fileName); // Load wave data from file
 RLAPI Wave LoadWaveFromMemory(const char* fileType, const unsigned char* fileData,
                               int dataSize); // Load wave from memory buffer, fileType ".wav"

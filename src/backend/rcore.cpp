@@ -29,6 +29,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "backend_extensions.h"
 #include "backend_testing.h"
 #include "platforms/platform.h"
 #include "rcore_internal.h"
@@ -55,6 +56,7 @@ static void capture_gif_frame(void);
 static void finish_gif_recording(int last_shown_cs);
 static void draw_recording_mark(void);
 static void begin_gamepad_poll(void);
+static bool recording_mark_steady(void);
 
 //----------------------------------------------------------------------------------------------
 // Definitions: window
@@ -637,7 +639,7 @@ static bool recording_mark_lit(double seconds) {
 // The blinking "GIF RECORDING" mark in the lower left corner (recording_mark_lit). It is drawn
 // after the frame went to the recording, so the file never shows it.
 static void draw_recording_mark(void) {
-    if (!recording_mark_lit(GetTime())) return;
+    if (!recording_mark_steady() && !recording_mark_lit(GetTime())) return;
     int h = CORE.window.height;
     const int radius = 10;
     for (int dy = -radius; dy <= radius; dy++) {
@@ -844,4 +846,53 @@ void SetGamepadVibration(int gamepad, float leftMotor, float rightMotor, float d
     float milliseconds = std::min(duration, 60.0f) * 1000.0f;
     platform_gamepad_vibrate(gamepad, leftMotor, rightMotor,
                              static_cast<unsigned int>(milliseconds));
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: fullscreen (raylib API)
+//----------------------------------------------------------------------------------------------
+
+// The window's size before it went fullscreen, given back when it leaves.
+static int windowed_width = 0;
+static int windowed_height = 0;
+
+// Switches between fullscreen and a window, as raylib does; FLAG_FULLSCREEN_MODE tells which.
+// Back in a window, it has the size it had before.
+void ToggleFullscreen(void) {
+    if (!CORE.window.ready) return;
+    bool fullscreen = (CORE.window.flags & FLAG_FULLSCREEN_MODE) == 0;
+    if (fullscreen) {
+        windowed_width = CORE.window.width;
+        windowed_height = CORE.window.height;
+    }
+    if (!platform_set_fullscreen(fullscreen)) {
+        TraceLog(LOG_WARNING, "SYSTEM: Failed to switch fullscreen: %s", platform_error());
+        return;
+    }
+    if (fullscreen) {
+        CORE.window.flags |= FLAG_FULLSCREEN_MODE;
+    } else {
+        CORE.window.flags &= ~static_cast<unsigned int>(FLAG_FULLSCREEN_MODE);
+        if (windowed_width > 0 && windowed_height > 0)
+            platform_set_window_size(windowed_width, windowed_height);
+    }
+}
+
+// True while the window is fullscreen.
+bool IsWindowFullscreen(void) {
+    return CORE.window.ready && (CORE.window.flags & FLAG_FULLSCREEN_MODE) != 0;
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: extensions (backend_extensions.h)
+//----------------------------------------------------------------------------------------------
+
+static bool steady_recording_mark = false;
+
+static bool recording_mark_steady(void) {
+    return steady_recording_mark;
+}
+
+void BackendSetSteadyRecordingMark(bool steady) {
+    steady_recording_mark = steady;
 }

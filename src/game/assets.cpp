@@ -6,6 +6,7 @@
 // come: a missing file leaves an empty texture or font and the game runs on without it.
 #include "assets.h"
 
+#include "action_sounds.h"
 #include "embedded.h"
 #include "game_state.h"
 #include "level.h"
@@ -48,5 +49,7 @@ void game_init_record() {
     g->end_screen_bg = end_screen_bg;
     g->font = font;
     load_sounds();
+    settings_for_new_record();
+    action_sounds_load();
     level_build_builtin();
 }

@@ -45,7 +45,14 @@
     X(stick_sector)                                                                                \
     X(closing_inputs)                                                                              \
     X(closing_count)                                                                               \
-    X(help_open)
+    X(help_open)                                                                                   \
+    X(settings)                                                                                    \
+    X(settings_open)                                                                               \
+    X(settings_row)                                                                                \
+    X(glide)                                                                                       \
+    X(action_sounds)                                                                               \
+    X(heard_lost)                                                                                  \
+    X(world_drawn_target)
 
 LAYOUT_EVERY_FIELD_LISTED(GameMemory, GAME_MEMORY_FIELDS)
 

@@ -2,6 +2,7 @@
 // game_state.cpp - creation and release of the game-state record.
 #include "game_state.h"
 
+#include "action_sounds.h"
 #include "context.h"
 #include "run_history.h"
 
@@ -31,11 +32,13 @@ static void unload_assets(GameMemory& record) {
     UnloadRenderTexture(record.world_target);
     for (Sound& sound : record.sounds)
         UnloadSound(sound);
+    action_sounds_unload(record);
 }
 
 void game_memory_release() {
     GameMemory* record = g;
     if (record == nullptr) return;
+    settings_carry_out();
     unload_assets(*record);
     std::pmr::vector<Tile>(record->tiles.get_allocator()).swap(record->tiles);
     std::pmr::vector<Entity>(record->entities.get_allocator()).swap(record->entities);

@@ -89,6 +89,8 @@ struct Entity {
 };
 
 #include "history.h"
+#include "feel_types.h"
+#include "settings.h"
 
 // Why the lost-run check holds a run to be lost (lost_run.cpp).
 enum class LostTrap : uint8_t {
@@ -175,6 +177,16 @@ struct GameMemory {
     int32_t closing_inputs[MAX_CLOSING_INPUTS] = {}; // keys and buttons that closed the map,
     int32_t closing_count = 0;                       // used up until all are let go (controls.cpp)
     bool help_open = false; // the controls are shown over the playing screen
+
+    // -- The player's settings and what they add: smooth motion, action sounds (settings.h,
+    // settings_screen.h, glide.h, action_sounds.h) --
+    Settings settings{};                       // carried over to every new record
+    bool settings_open = false;                // the settings screen holds the input
+    int32_t settings_row = 0;                  // the line chosen on it
+    Glide glide{};                             // the last step, drawn in motion
+    Sound action_sounds[ACTION_SOUND_COUNT]{}; // by ActionSound
+    LostTrap heard_lost = LostTrap::NONE;      // the lost-run verdict the last frame saw
+    Vector2 world_drawn_target{};              // the camera target world_target was drawn with
 };
 
 // The current record; null until the first game_init.

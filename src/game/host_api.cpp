@@ -8,6 +8,7 @@
 #include "game_state.h"
 #include "run_history.h"
 #include "screens.h"
+#include "settings.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void game_update() {
     autosave_check_at_start();
     update_screen();
     if (IsKeyPressed(KEY_F5)) SetWindowSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    settings_frame_keys();
     autosave_frame_end();
     scratch_release();
 }
@@ -45,8 +47,10 @@ bool game_should_run() {
 }
 
 void game_shutdown() {
+    settings_at_shutdown();
     autosave_shutdown();
     game_memory_release();
+    settings_carry_drop();
 }
 
 void game_shutdown_window() {

@@ -36,11 +36,11 @@
 #include <vector>
 
 #include "context.h"
-#include "controls.h"
 #include "grid.h"
 #include "level_rooms.h"
-#include "panel_scale.h"
 #include "run_history.h"
+#include "controls.h"
+#include "panel_scale.h"
 #include "text_panel.h"
 
 namespace {

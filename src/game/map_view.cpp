@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "context.h"
-#include "controls.h"
 #include "grid.h"
 #include "level_rooms.h"
+#include "controls.h"
 #include "panel_scale.h"
 #include "text_panel.h"
 
@@ -98,7 +98,35 @@ EntityIndex index_entities() {
     return index;
 }
 
+// The high-contrast map (a setting): bright things on dark floor, every one at least three
+// times as bright as the floor (in relative luminance, with the usual 0.05 for flare), walls
+// light and holes blue, so what matters reads at a glance whatever one's sight.
+Color high_contrast_color(EntityIndex index, IVec2 cell) {
+    if (cell == g->player.pos) return Color{255, 0, 0, 255};
+    switch (index[cell.y * GRID_SIZE + cell.x]) {
+    case EntityKind::EGG:
+        return Color{255, 255, 255, 255};
+    case EntityKind::PUSH_EGG:
+        return Color{0, 255, 255, 255};
+    case EntityKind::HARD_EGG:
+        return Color{255, 220, 0, 255};
+    case EntityKind::BALL:
+        return Color{255, 0, 255, 255};
+    case EntityKind::NONE:
+    case EntityKind::PLAYER:
+        break;
+    }
+    const Tile tile = tile_at(cell);
+    if (tile.height == TileHeight::WALL) return Color{160, 160, 160, 255};
+    if (tile.kind == TileKind::NONE) return Color{0, 80, 255, 255};
+    if (tile.kind == TileKind::EGG_1 || tile.kind == TileKind::EGG_2 ||
+        tile.kind == TileKind::EGG_3 || tile.kind == TileKind::BALL)
+        return Color{0, 40, 130, 255};
+    return Color{50, 50, 50, 255};
+}
+
 Color cell_color(EntityIndex index, IVec2 cell) {
+    if (g->settings.high_contrast_map) return high_contrast_color(index, cell);
     if (cell == g->player.pos) return MAP_PLAYER;
     const EntityKind kind = index[cell.y * GRID_SIZE + cell.x];
     if (kind != EntityKind::NONE) return entity_color(kind);
@@ -187,6 +215,47 @@ void draw_player_marker(MapLayout layout) {
                          static_cast<float>(std::max(1, grow)), MAP_PLAYER);
 }
 
+// A frame of `thickness` pixels around a cell, grown by `grow` pixels on every side.
+void frame_cell(MapLayout layout, IVec2 cell, int grow, int thickness, Color color) {
+    const int x = layout.x + (cell.x - layout.first.x) * layout.cell_size - grow;
+    const int y = layout.y + (cell.y - layout.first.y) * layout.cell_size - grow;
+    const float side = static_cast<float>(layout.cell_size + 2 * grow);
+    DrawRectangleLinesEx({static_cast<float>(x), static_cast<float>(y), side, side},
+                         static_cast<float>(thickness), color);
+}
+
+// Gates that are still open: a frame of their own, and beside it one pip for every egg the gate
+// still needs (a ball counts as the eggs it saves).
+void draw_gate_marks(MapLayout layout) {
+    for (IVec2 gate : LEVEL_GATES) {
+        int needs = 0;
+        switch (tile_at(gate).kind) {
+        case TileKind::NONE:
+            needs = 4;
+            break;
+        case TileKind::EGG_1:
+            needs = 3;
+            break;
+        case TileKind::EGG_2:
+            needs = 2;
+            break;
+        case TileKind::EGG_3:
+        case TileKind::BALL:
+            needs = 1;
+            break;
+        default:
+            continue; // filled: walked over like floor
+        }
+        const int grow = std::max(1, layout.cell_size / 3);
+        frame_cell(layout, gate, grow, std::max(1, grow), MAP_GATE);
+        const int pip = std::max(2, layout.cell_size / 2);
+        const int x = layout.x + (gate.x - layout.first.x + 1) * layout.cell_size + grow + 1;
+        const int y = layout.y + (gate.y - layout.first.y) * layout.cell_size - grow;
+        for (int i = 0; i < needs; ++i)
+            DrawRectangle(x + i * (pip + 1), y, pip, pip, MAP_GATE);
+    }
+}
+
 // The red band across the lower third of each hard egg's square, as on its sprite.
 void draw_hard_egg_bands(MapLayout layout) {
     const int band = layout.cell_size / 3;
@@ -238,47 +307,6 @@ void draw_legend(int screen_w, int bottom) {
 // The hint's height and the legend's above it, which the map leaves free at the bottom.
 int hint_height(int screen_w, int screen_h) {
     return static_cast<int>(panel_font_size(screen_w, screen_h) * 5.0f / 3.0f) + 4;
-}
-
-// A frame of `thickness` pixels around a cell, grown by `grow` pixels on every side.
-void frame_cell(MapLayout layout, IVec2 cell, int grow, int thickness, Color color) {
-    const int x = layout.x + (cell.x - layout.first.x) * layout.cell_size - grow;
-    const int y = layout.y + (cell.y - layout.first.y) * layout.cell_size - grow;
-    const float side = static_cast<float>(layout.cell_size + 2 * grow);
-    DrawRectangleLinesEx({static_cast<float>(x), static_cast<float>(y), side, side},
-                         static_cast<float>(thickness), color);
-}
-
-// Gates that are still open: a frame of their own, and beside it one pip for every egg the gate
-// still needs (a ball counts as the eggs it saves).
-void draw_gate_marks(MapLayout layout) {
-    for (IVec2 gate : LEVEL_GATES) {
-        int needs = 0;
-        switch (tile_at(gate).kind) {
-        case TileKind::NONE:
-            needs = 4;
-            break;
-        case TileKind::EGG_1:
-            needs = 3;
-            break;
-        case TileKind::EGG_2:
-            needs = 2;
-            break;
-        case TileKind::EGG_3:
-        case TileKind::BALL:
-            needs = 1;
-            break;
-        default:
-            continue; // filled: walked over like floor
-        }
-        const int grow = std::max(1, layout.cell_size / 3);
-        frame_cell(layout, gate, grow, std::max(1, grow), MAP_GATE);
-        const int pip = std::max(2, layout.cell_size / 2);
-        const int x = layout.x + (gate.x - layout.first.x + 1) * layout.cell_size + grow + 1;
-        const int y = layout.y + (gate.y - layout.first.y) * layout.cell_size - grow;
-        for (int i = 0; i < needs; ++i)
-            DrawRectangle(x + i * (pip + 1), y, pip, pip, MAP_GATE);
-    }
 }
 
 void draw_hint() {

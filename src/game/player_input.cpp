@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "controls.h"
+#include "feel.h"
 #include "lost_run.h"
 #include "player_input.h"
 #include "run_actions.h"
@@ -35,7 +36,10 @@ constexpr MovementKeys MOVEMENT_KEYS[4] = {
 void take_step(IVec2 step, Direction facing_before) {
     const Direction facing = g->facing;
     g->facing = facing_before;
-    if (play_action(step_action(step, facing))) lost_run_update();
+    if (play_action(step_action(step, facing))) {
+        feel_after_step();
+        lost_run_update();
+    }
 }
 
 // Every movement key that is down restarts the interval, even when opposite keys cancel out

@@ -11,13 +11,16 @@
 #include "context.h"
 #include "controls.h"
 #include "game_api.h"
+#include "feel.h"
 #include "game_state.h"
 #include "help_view.h"
+#include "glide.h"
 #include "kept_run.h"
 #include "lost_run.h"
 #include "map_view.h"
 #include "menu_help.h"
 #include "player_input.h"
+#include "settings_screen.h"
 #include "text_panel.h"
 #include "undo_keys.h"
 #include "world_view.h"
@@ -46,9 +49,12 @@ Camera2D background_camera() {
     return Camera2D{{screen_w() * 0.5f, screen_h() * 0.5f}, {0, 0}, 0, screen_h() / VIEW_HEIGHT};
 }
 
+// With smooth motion, the target glides from the player's last cell to the new one.
 Camera2D world_camera() {
+    const Vector2 target = project_cell(g->player.pos);
+    const Vector2 glide = glide_camera_offset();
     return Camera2D{{screen_w() * 0.5f, screen_h() * 0.5f},
-                    project_cell(g->player.pos),
+                    {target.x + glide.x, target.y + glide.y},
                     0,
                     screen_h() / VIEW_HEIGHT};
 }
@@ -93,14 +99,18 @@ void start_new_run() {
 }
 
 void update_main_menu() {
-    // The pad's A starts as Enter does, its Y continues as C does and its B quits as Escape does.
-    if (IsKeyPressed(KEY_ENTER) || IsMouseButtonPressed(MOUSE_BUTTON_LEFT) ||
-        pad_control_pressed(Control::CONFIRM)) {
+    // The settings screen, while open, holds the input. The pad's A starts as Enter does, its Y
+    // continues as C does and its B quits as Escape does.
+    const bool settings = settings_screen_input();
+    if (settings) {
+    } else if (IsKeyPressed(KEY_ENTER) || IsMouseButtonPressed(MOUSE_BUTTON_LEFT) ||
+               pad_control_pressed(Control::CONFIRM)) {
         start_new_run();
     } else if (!continue_kept_run() && continue_pressed() && g->autosave.file_holds_run) {
         autosave_continue();
     }
-    if (IsKeyPressed(KEY_ESCAPE) || pad_control_pressed(Control::BACK)) g->run = false;
+    if (!settings && (IsKeyPressed(KEY_ESCAPE) || pad_control_pressed(Control::BACK)))
+        g->run = false;
 
     BeginDrawing();
     draw_background(g->main_menu_bg);
@@ -110,6 +120,7 @@ void update_main_menu() {
         draw_kept_run_panel();
         draw_saved_run_panel();
     }
+    if (g->settings_open) draw_settings_screen();
     EndMode2D();
     EndDrawing();
 }
@@ -150,6 +161,8 @@ bool draw_world_scaled_up() {
                            std::equal(sprites, sprites + count, g->world_drawn, same_sprite) &&
                            unscaled.offset.x == g->world_drawn_offset.x &&
                            unscaled.offset.y == g->world_drawn_offset.y &&
+                           unscaled.target.x == g->world_drawn_target.x &&
+                           unscaled.target.y == g->world_drawn_target.y &&
                            g->spritesheet.id == g->world_drawn_sheet;
     if (!unchanged) {
         BeginTextureMode(target);
@@ -161,6 +174,7 @@ bool draw_world_scaled_up() {
         std::copy(sprites, sprites + count, g->world_drawn);
         g->world_drawn_count = count;
         g->world_drawn_offset = unscaled.offset;
+        g->world_drawn_target = unscaled.target;
         g->world_drawn_sheet = g->spritesheet.id;
     }
     const auto w = static_cast<float>(target.texture.width);
@@ -180,13 +194,16 @@ bool draw_world_scaled_up() {
 
 void update_playing() {
     if (g->eggs_destroyed == g->eggs_total) g->screen = Screen::END_SCREEN;
-    if (IsKeyPressed(KEY_ESCAPE) || pad_control_pressed(Control::BACK)) {
+    feel_playing_frame();
+    // The open settings screen holds the input as the map does (the map first, while open).
+    const bool settings = !g->map_open && settings_screen_input();
+    if (!settings && (IsKeyPressed(KEY_ESCAPE) || pad_control_pressed(Control::BACK))) {
         g->screen = Screen::MAIN_MENU;
         keep_run();
         autosave_keep_run();
     }
     // The open map holds the input: no step, undo or redo until it is closed.
-    const bool map_holds_input = update_map_input();
+    const bool map_holds_input = settings || update_map_input();
     if (!map_holds_input && !controls_held_until_released()) {
         update_undo_keys();
         update_player_input();
@@ -207,6 +224,7 @@ void update_playing() {
     draw_autosave_notice();
     if (g->map_open) draw_map();
     if (g->help_open && !g->map_open) draw_help();
+    draw_settings_screen();
     EndMode2D();
     EndDrawing();
 }

@@ -10,6 +10,7 @@
 
 #include "autosave.h"
 #include "controls.h"
+#include "feel.h"
 #include "game_state.h"
 #include "lost_run.h"
 #include "run_actions.h"
@@ -60,5 +61,9 @@ void update_undo_keys() {
     g->history_key_timer = 0.0f;
     // Z on the first step of a new run that replaced a saved run brings the saved run back.
     if (key == HistoryKey::UNDO && history_key_pressed() && autosave_take_back()) return;
-    if (play_action(key == HistoryKey::UNDO ? ACTION_UNDO : ACTION_REDO)) lost_run_update();
+    const bool undo = key == HistoryKey::UNDO;
+    if (play_action(undo ? ACTION_UNDO : ACTION_REDO)) {
+        feel_after_history(undo);
+        lost_run_update();
+    }
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "glide.h"
 #include "sprite_sheet_layout.h"
 
 static_assert(MAX_WORLD_SPRITES == MAX_VISIBLE_CELLS * 5, "five sprites at most on each cell");
@@ -110,6 +111,11 @@ void add_sprite(SpriteList& list, Vector2 source, Vector2 at, Vector2 offset) {
     list.sprites[list.count++] = {source, {at.x + offset.x, at.y + offset.y}};
 }
 
+// A sprite drawn away from its cell's point by smooth motion (the offset is zero without it).
+void add_moving_sprite(SpriteList& list, Vector2 source, Vector2 at, Vector2 motion) {
+    add_sprite(list, source, {at.x + motion.x, at.y + motion.y}, SPRITE_OFFSET);
+}
+
 // The first entity in list order standing on each cell of the square of cells around the player
 // that visible_cells() draws from, found in one pass over the list instead of one for each cell.
 struct NearEntities {
@@ -146,10 +152,21 @@ void add_cell(SpriteList& list, const NearEntities& near, IVec2 cell) {
     if (tile.height == TileHeight::GROUND)
         add_sprite(list, tile_sprite(tile.kind), at, GROUND_OFFSET);
     add_sprite(list, feature_sprite(tile.feature), at, SPRITE_OFFSET);
-    if (const Entity* entity = entity_at(near, cell)) {
-        add_sprite(list, entity_sprite(entity->kind), at, SPRITE_OFFSET);
+    // With smooth motion: what glides through this cell's turn of the drawing order.
+    GlideSprite gliding[MAX_GLIDE_SPRITES_AT_CELL];
+    const int glides = glide_sprites_drawn_at(cell, gliding);
+    for (int i = 0; i < glides; ++i) {
+        const Vector2 source =
+            gliding[i].player ? player_sprite(g->facing) : entity_sprite(gliding[i].kind);
+        add_sprite(list, source, gliding[i].at, SPRITE_OFFSET);
     }
-    if (cell == g->player.pos) add_sprite(list, player_sprite(g->facing), at, SPRITE_OFFSET);
+    if (const Entity* entity = entity_at(near, cell)) {
+        const auto index = static_cast<size_t>(entity - g->entities.data());
+        if (!glide_entity_drawn_elsewhere(index))
+            add_moving_sprite(list, entity_sprite(entity->kind), at, glide_entity_offset(index));
+    }
+    if (cell == g->player.pos && !glide_player_drawn_elsewhere())
+        add_moving_sprite(list, player_sprite(g->facing), at, glide_player_offset());
     if (tile.height == TileHeight::WALL) {
         add_sprite(list, tile_sprite(tile.kind), at, SPRITE_OFFSET);
         add_sprite(list, SPRITE_OVERLAY_WALL, at, SPRITE_OFFSET);

@@ -45,6 +45,10 @@ void platform_close_window(void);
 void platform_set_window_position(int x, int y);
 void platform_set_window_size(int width, int height);
 
+// Makes the window fill its display (changing the display's mode to the window's size, as
+// raylib's fullscreen does) or an ordinary window again; false when the system refuses.
+bool platform_set_fullscreen(bool fullscreen);
+
 // Why the last platform call failed, for a warning.
 const char* platform_error(void);
 

@@ -406,3 +406,20 @@ void platform_inject_close_request(void) {
     event.window.event = SDL_WINDOWEVENT_CLOSE;
     SDL_PushEvent(&event);
 }
+
+//----------------------------------------------------------------------------------------------
+// Definitions: fullscreen
+//----------------------------------------------------------------------------------------------
+
+bool platform_set_fullscreen(bool fullscreen) {
+    if (PLATFORM.window == nullptr) return false;
+    if (SDL_SetWindowFullscreen(PLATFORM.window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) != 0)
+        return false;
+    // The size the window has now arrives as an event too, but the core is told at once, as
+    // SetWindowSize() does.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(PLATFORM.window, &width, &height);
+    render_fit_window(width, height);
+    return true;
+}
