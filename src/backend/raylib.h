@@ -349,6 +349,38 @@ typedef enum {
     BLEND_CUSTOM_SEPARATE,   // Blend textures using custom rgb/alpha separate src/dst factors
 } BlendMode;
 
+// Gamepad buttons, named by place (the face buttons' labels differ from maker to maker)
+typedef enum {
+    GAMEPAD_BUTTON_UNKNOWN = 0,      // Unknown button, just for error checking
+    GAMEPAD_BUTTON_LEFT_FACE_UP,     // Gamepad left DPAD up button
+    GAMEPAD_BUTTON_LEFT_FACE_RIGHT,  // Gamepad left DPAD right button
+    GAMEPAD_BUTTON_LEFT_FACE_DOWN,   // Gamepad left DPAD down button
+    GAMEPAD_BUTTON_LEFT_FACE_LEFT,   // Gamepad left DPAD left button
+    GAMEPAD_BUTTON_RIGHT_FACE_UP,    // Gamepad right button up (north)
+    GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, // Gamepad right button right (east)
+    GAMEPAD_BUTTON_RIGHT_FACE_DOWN,  // Gamepad right button down (south)
+    GAMEPAD_BUTTON_RIGHT_FACE_LEFT,  // Gamepad right button left (west)
+    GAMEPAD_BUTTON_LEFT_TRIGGER_1,   // Gamepad left shoulder button (first)
+    GAMEPAD_BUTTON_LEFT_TRIGGER_2,   // Gamepad left trigger (second)
+    GAMEPAD_BUTTON_RIGHT_TRIGGER_1,  // Gamepad right shoulder button (first)
+    GAMEPAD_BUTTON_RIGHT_TRIGGER_2,  // Gamepad right trigger (second)
+    GAMEPAD_BUTTON_MIDDLE_LEFT,      // Gamepad center buttons, left one (select, back, view)
+    GAMEPAD_BUTTON_MIDDLE,           // Gamepad center buttons, middle one (guide, home)
+    GAMEPAD_BUTTON_MIDDLE_RIGHT,     // Gamepad center buttons, right one (start, menu)
+    GAMEPAD_BUTTON_LEFT_THUMB,       // Gamepad joystick pressed button left
+    GAMEPAD_BUTTON_RIGHT_THUMB,      // Gamepad joystick pressed button right
+} GamepadButton;
+
+// Gamepad axes
+typedef enum {
+    GAMEPAD_AXIS_LEFT_X = 0,        // Gamepad left stick X axis
+    GAMEPAD_AXIS_LEFT_Y = 1,        // Gamepad left stick Y axis
+    GAMEPAD_AXIS_RIGHT_X = 2,       // Gamepad right stick X axis
+    GAMEPAD_AXIS_RIGHT_Y = 3,       // Gamepad right stick Y axis
+    GAMEPAD_AXIS_LEFT_TRIGGER = 4,  // Gamepad back trigger left, pressure level: [1..-1]
+    GAMEPAD_AXIS_RIGHT_TRIGGER = 5, // Gamepad back trigger right, pressure level: [1..-1]
+} GamepadAxis;
+
 #if defined(__cplusplus)
 extern "C" {
 #endif
@@ -406,6 +438,22 @@ RLAPI bool IsMouseButtonUp(int button);       // Check if a mouse button is NOT 
 RLAPI Vector2 GetMousePosition(void);         // Get mouse position XY
 RLAPI int GetMouseX(void);                    // Get mouse position X
 RLAPI int GetMouseY(void);                    // Get mouse position Y
+
+//----------------------------------------------------------------------------------------------
+// Gamepads (module: core)
+//----------------------------------------------------------------------------------------------
+RLAPI bool IsGamepadAvailable(int gamepad);   // Check if a gamepad is available
+RLAPI const char* GetGamepadName(int gamepad); // Get gamepad internal name id
+RLAPI bool IsGamepadButtonPressed(int gamepad, int button);  // Check if pressed once
+RLAPI bool IsGamepadButtonDown(int gamepad, int button);     // Check if being pressed
+RLAPI bool IsGamepadButtonReleased(int gamepad, int button); // Check if released once
+RLAPI bool IsGamepadButtonUp(int gamepad, int button);       // Check if NOT being pressed
+RLAPI int GetGamepadButtonPressed(void);                     // Get the last button pressed
+RLAPI int GetGamepadAxisCount(int gamepad);                  // Get axis count for a gamepad
+RLAPI float GetGamepadAxisMovement(int gamepad, int axis);   // Get axis movement value
+RLAPI int SetGamepadMappings(const char* mappings); // Set mappings (SDL_GameControllerDB lines)
+RLAPI void SetGamepadVibration(int gamepad, float leftMotor, float rightMotor,
+                               float duration); // Set vibration for both motors, in seconds
 
 //----------------------------------------------------------------------------------------------
 // Files (module: utils)

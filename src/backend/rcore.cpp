@@ -55,6 +55,7 @@ static void handle_capture_keys(void);
 static void capture_gif_frame(void);
 static void finish_gif_recording(int last_shown_cs);
 static void draw_recording_mark(void);
+static void begin_gamepad_poll(void);
 static bool recording_mark_steady(void);
 
 //----------------------------------------------------------------------------------------------
@@ -451,6 +452,7 @@ void PollInputEvents(void) {
     memcpy(input.mouse.previous_state, input.mouse.current_state, MAX_MOUSE_BUTTONS);
     input.keyboard.pressed_queue_count = 0;
     apply_deferred_releases();
+    begin_gamepad_poll();
     platform_poll_events();
 }
 
@@ -689,6 +691,161 @@ void BackendInjectMouseMove(float x, float y) {
 // Queues the window's close button.
 void BackendInjectCloseRequest(void) {
     if (CORE.window.ready) platform_inject_close_request();
+}
+
+//----------------------------------------------------------------------------------------------
+// Definitions: gamepads
+//----------------------------------------------------------------------------------------------
+
+// NOTE: a button has the keys' rules: pressed in the one frame after it went down, released in
+// the one frame after it went up, and a tap between two polls is pressed in one frame and
+// released in the next. A stick within GAMEPAD_AXIS_DRIFT of its rest reads as at rest, so a
+// worn stick does not walk on its own.
+#define GAMEPAD_AXIS_DRIFT 0.1f
+
+// True for a connected pad's slot.
+static bool valid_gamepad(int gamepad) {
+    return gamepad >= 0 && gamepad < MAX_GAMEPADS && CORE.input.gamepad.ready[gamepad];
+}
+
+// True for a connected pad and a button slot.
+static bool valid_gamepad_button(int gamepad, int button) {
+    return valid_gamepad(gamepad) && button > GAMEPAD_BUTTON_UNKNOWN &&
+           button < MAX_GAMEPAD_BUTTONS;
+}
+
+// Where an axis rests: the triggers at -1, the sticks at 0.
+static float axis_rest(int axis) {
+    return axis == GAMEPAD_AXIS_LEFT_TRIGGER || axis == GAMEPAD_AXIS_RIGHT_TRIGGER ? -1.0f : 0.0f;
+}
+
+// At each poll: the state one poll earlier, then the releases held back by the last poll.
+static void begin_gamepad_poll(void) {
+    auto& pads = CORE.input.gamepad;
+    memcpy(pads.previous_state, pads.current_state, sizeof(pads.current_state));
+    for (int i = 0; i < pads.deferred_count; i++) {
+        int code = pads.deferred[i];
+        pads.current_state[code / MAX_GAMEPAD_BUTTONS][code % MAX_GAMEPAD_BUTTONS] = 0;
+    }
+    pads.deferred_count = 0;
+}
+
+// A pad took the slot: at rest, no button down.
+void core_on_gamepad_connected(int gamepad, const char* name, int axis_count) {
+    if (gamepad < 0 || gamepad >= MAX_GAMEPADS) return;
+    auto& pads = CORE.input.gamepad;
+    pads.ready[gamepad] = true;
+    snprintf(pads.name[gamepad], MAX_GAMEPAD_NAME, "%s", name != nullptr ? name : "");
+    pads.axis_count[gamepad] = axis_count;
+    memset(pads.current_state[gamepad], 0, MAX_GAMEPAD_BUTTONS);
+    for (int axis = 0; axis < MAX_GAMEPAD_AXES; axis++)
+        pads.axis_state[gamepad][axis] = axis_rest(axis);
+}
+
+// The pad left its slot: its buttons are let go, and the slot reads as empty.
+void core_on_gamepad_disconnected(int gamepad) {
+    if (!valid_gamepad(gamepad)) return;
+    auto& pads = CORE.input.gamepad;
+    for (int button = 0; button < MAX_GAMEPAD_BUTTONS; button++) {
+        if (pads.current_state[gamepad][button] && pads.last_button_pressed == button)
+            pads.last_button_pressed = GAMEPAD_BUTTON_UNKNOWN;
+    }
+    memset(pads.current_state[gamepad], 0, MAX_GAMEPAD_BUTTONS);
+    pads.ready[gamepad] = false;
+    pads.name[gamepad][0] = '\0';
+    pads.axis_count[gamepad] = 0;
+}
+
+// A button went down or up.
+void core_on_gamepad_button(int gamepad, int button, bool down) {
+    if (!valid_gamepad_button(gamepad, button)) return;
+    auto& pads = CORE.input.gamepad;
+    if (down) {
+        pads.current_state[gamepad][button] = 1;
+        pads.last_button_pressed = button;
+        return;
+    }
+    if (pads.last_button_pressed == button) pads.last_button_pressed = GAMEPAD_BUTTON_UNKNOWN;
+    bool pressed_this_poll =
+        pads.current_state[gamepad][button] && !pads.previous_state[gamepad][button];
+    if (!pressed_this_poll) {
+        pads.current_state[gamepad][button] = 0;
+    } else if (pads.deferred_count < MAX_DEFERRED_RELEASES) {
+        pads.deferred[pads.deferred_count++] = gamepad * MAX_GAMEPAD_BUTTONS + button;
+    }
+}
+
+// An axis moved to a value in -1..1.
+void core_on_gamepad_axis(int gamepad, int axis, float value) {
+    if (!valid_gamepad(gamepad) || axis < 0 || axis >= MAX_GAMEPAD_AXES) return;
+    CORE.input.gamepad.axis_state[gamepad][axis] = std::clamp(value, -1.0f, 1.0f);
+}
+
+// True while a pad is connected in the slot.
+bool IsGamepadAvailable(int gamepad) {
+    return valid_gamepad(gamepad);
+}
+
+// The pad's name as its mapping gives it; null when no pad is in the slot.
+const char* GetGamepadName(int gamepad) {
+    return valid_gamepad(gamepad) ? CORE.input.gamepad.name[gamepad] : nullptr;
+}
+
+// True in the one frame after the button went down.
+bool IsGamepadButtonPressed(int gamepad, int button) {
+    if (!valid_gamepad_button(gamepad, button)) return false;
+    auto& pads = CORE.input.gamepad;
+    return !pads.previous_state[gamepad][button] && pads.current_state[gamepad][button];
+}
+
+// True while the button is held.
+bool IsGamepadButtonDown(int gamepad, int button) {
+    return valid_gamepad_button(gamepad, button) &&
+           CORE.input.gamepad.current_state[gamepad][button];
+}
+
+// True in the one frame after the button went up.
+bool IsGamepadButtonReleased(int gamepad, int button) {
+    if (!valid_gamepad_button(gamepad, button)) return false;
+    auto& pads = CORE.input.gamepad;
+    return pads.previous_state[gamepad][button] && !pads.current_state[gamepad][button];
+}
+
+// True while the button is not held (also for a missing pad or button).
+bool IsGamepadButtonUp(int gamepad, int button) {
+    return !IsGamepadButtonDown(gamepad, button);
+}
+
+// The button that went down last, of any pad, while it is held; GAMEPAD_BUTTON_UNKNOWN if none.
+int GetGamepadButtonPressed(void) {
+    return CORE.input.gamepad.last_button_pressed;
+}
+
+// The number of axes the pad reports; 0 without a pad.
+int GetGamepadAxisCount(int gamepad) {
+    return valid_gamepad(gamepad) ? CORE.input.gamepad.axis_count[gamepad] : 0;
+}
+
+// The axis's value in -1..1, or its rest (0, a trigger -1) within the drift of it or without a pad.
+float GetGamepadAxisMovement(int gamepad, int axis) {
+    if (axis < 0 || axis >= MAX_GAMEPAD_AXES) return 0.0f;
+    float rest = axis_rest(axis);
+    if (!valid_gamepad(gamepad)) return rest;
+    float value = CORE.input.gamepad.axis_state[gamepad][axis];
+    return fabsf(value - rest) > GAMEPAD_AXIS_DRIFT ? value : rest;
+}
+
+// Adds SDL_GameControllerDB mapping lines; the number added, or -1 on a malformed text.
+int SetGamepadMappings(const char* mappings) {
+    return platform_add_gamepad_mappings(mappings);
+}
+
+// Runs both motors (0..1) for the seconds given, at most about a minute.
+void SetGamepadVibration(int gamepad, float leftMotor, float rightMotor, float duration) {
+    if (!valid_gamepad(gamepad) || !(duration > 0.0f)) return;
+    float milliseconds = std::min(duration, 60.0f) * 1000.0f;
+    platform_gamepad_vibrate(gamepad, leftMotor, rightMotor,
+                             static_cast<unsigned int>(milliseconds));
 }
 
 //----------------------------------------------------------------------------------------------

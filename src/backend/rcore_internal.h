@@ -29,6 +29,10 @@ struct GpuTexture; // platforms/platform.h
 #define MAX_DEFERRED_RELEASES 16    // releases held back one frame (see PollInputEvents)
 #define MAX_TEXTURE_DIMENSION 16384 // cap when the renderer reports no limit of its own
 #define MAX_IMAGE_PIXELS (1 << 26)  // largest image we decode: 64 Mpixels, 256 MiB as RGBA
+#define MAX_GAMEPADS 4              // gamepads 0..3, as raylib numbers them
+#define MAX_GAMEPAD_AXES 8          // axis slots per gamepad (raylib's GamepadAxis is below 6)
+#define MAX_GAMEPAD_BUTTONS 32      // button slots per gamepad (raylib's GamepadButton below 18)
+#define MAX_GAMEPAD_NAME 64         // bytes kept of a gamepad's name, terminator included
 
 //----------------------------------------------------------------------------------------------
 // Types
@@ -76,6 +80,17 @@ struct CoreData {
         } mouse;
         DeferredRelease deferred[MAX_DEFERRED_RELEASES]; // releases to apply at the next poll
         int deferred_count;                              // entries in deferred
+        struct {
+            bool ready[MAX_GAMEPADS];                  // a gamepad is connected in the slot
+            char name[MAX_GAMEPADS][MAX_GAMEPAD_NAME]; // its name, as the mapping gives it
+            int axis_count[MAX_GAMEPADS];              // axes it reports
+            char current_state[MAX_GAMEPADS][MAX_GAMEPAD_BUTTONS];  // 1 while down
+            char previous_state[MAX_GAMEPADS][MAX_GAMEPAD_BUTTONS]; // one poll earlier
+            float axis_state[MAX_GAMEPADS][MAX_GAMEPAD_AXES];       // -1..1 as last reported
+            int last_button_pressed;             // the button that went down last, while still held
+            int deferred[MAX_DEFERRED_RELEASES]; // gamepad * MAX_GAMEPAD_BUTTONS + button
+            int deferred_count;                  // entries in deferred
+        } gamepad;
     } input;
     struct {
         uint64_t base_counter;      // platform clock ticks at InitWindow
@@ -142,6 +157,13 @@ void core_on_key(int key, bool down);
 void core_on_mouse_button(int button, bool down);
 void core_on_mouse_move(float x, float y);
 void core_on_close_request(void);
+
+// Gamepads as the platform delivers them, in raylib's numbers (rcore.cpp): a slot 0..3, a
+// GamepadButton, a GamepadAxis with its value in -1..1 (triggers rest at -1).
+void core_on_gamepad_connected(int gamepad, const char* name, int axis_count);
+void core_on_gamepad_disconnected(int gamepad);
+void core_on_gamepad_button(int gamepad, int button, bool down);
+void core_on_gamepad_axis(int gamepad, int axis, float value);
 
 // GIF recording (rgif.cpp). Frames are RGBA of any size (cropped or padded to the size given to
 // gif_begin). A frame's display time is only known when the next one comes, so each call passes

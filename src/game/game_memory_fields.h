@@ -41,6 +41,11 @@
     X(world_drawn_count)                                                                           \
     X(world_drawn_offset)                                                                          \
     X(world_drawn_sheet)                                                                           \
+    X(pad_in_use)                                                                                  \
+    X(stick_sector)                                                                                \
+    X(closing_inputs)                                                                              \
+    X(closing_count)                                                                               \
+    X(help_open)                                                                                   \
     X(settings)                                                                                    \
     X(settings_open)                                                                               \
     X(settings_row)                                                                                \

@@ -112,6 +112,9 @@ struct WorldSprite {
 // tile or a wall tile with its overlay, a feature, an entity and the player.
 constexpr int MAX_WORLD_SPRITES = 437 * 5;
 
+// The most keys and buttons remembered as having closed the map in one frame.
+constexpr int MAX_CLOSING_INPUTS = 8;
+
 // The run's save file as the game sees it. Starting a new run carries it over to the new record.
 struct AutosaveState {
     bool checked = false;        // run.sav has been looked at since the start
@@ -167,6 +170,13 @@ struct GameMemory {
     int32_t world_drawn_count = -1;                  // -1: world_target holds no world yet
     Vector2 world_drawn_offset{};                    // the camera offset it was drawn with
     uint32_t world_drawn_sheet = 0;                  // the sprite sheet it was drawn from
+
+    // -- Controls: the keypad, gamepads and the help (controls.cpp, help_view.cpp) --
+    bool pad_in_use = false;  // a pad was used last: the hints name its buttons
+    int8_t stick_sector = -1; // the left stick's direction last frame, -1 at rest
+    int32_t closing_inputs[MAX_CLOSING_INPUTS] = {}; // keys and buttons that closed the map,
+    int32_t closing_count = 0;                       // used up until all are let go (controls.cpp)
+    bool help_open = false; // the controls are shown over the playing screen
 
     // -- The player's settings and what they add: smooth motion, action sounds (settings.h,
     // settings_screen.h, glide.h, action_sounds.h) --

@@ -8,7 +8,9 @@
 #include "kept_run.h"
 
 #include "context.h"
+#include "controls.h"
 #include "game_state.h"
+#include "panel_scale.h"
 #include "text_panel.h"
 
 void keep_run() {
@@ -16,7 +18,7 @@ void keep_run() {
 }
 
 bool continue_kept_run() {
-    if (!g->run_kept || !IsKeyPressed(KEY_C)) return false;
+    if (!g->run_kept || !continue_pressed()) return false;
     g->run_kept = false;
     g->screen = Screen::PLAYING;
     return true;
@@ -29,8 +31,9 @@ void draw_kept_run_panel() {
 
 void draw_continue_panel(int eggs_left) {
     // NOTE: the bottom right corner, where the menu picture leaves room under its own text.
-    Panel panel = counters_panel_style();
+    Panel panel = scaled_panel_style();
     panel.h_align = HAlignment::RIGHT;
     panel.v_align = VAlignment::BOTTOM;
-    text_panel(panel, scratch_format("C  CONTINUE\n%d EGGS LEFT", eggs_left));
+    text_panel(panel, scratch_format("%s  CONTINUE\n%d EGGS LEFT", control_name(Control::CONTINUE),
+                                     eggs_left));
 }

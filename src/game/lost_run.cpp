@@ -39,6 +39,8 @@
 #include "grid.h"
 #include "level_rooms.h"
 #include "run_history.h"
+#include "controls.h"
+#include "panel_scale.h"
 #include "text_panel.h"
 
 namespace {
@@ -455,9 +457,10 @@ void draw_lost_run_panel() {
     }
     const int room = room_at(g->lost_cell);
     const char* where = room < 0 ? "" : LEVEL_ROOMS[room].name;
-    Panel panel = counters_panel_style();
+    Panel panel = scaled_panel_style();
     panel.v_align = VAlignment::BOTTOM;
-    text_panel(panel, scratch_format("THIS RUN IS LOST%s%s: %s\nZ undo   T restart the room   R "
-                                     "restart",
-                                     room < 0 ? "" : " IN THE ", where, why));
+    text_panel(panel,
+               scratch_format("THIS RUN IS LOST%s%s: %s\n%s undo   T restart the room   %s restart",
+                              room < 0 ? "" : " IN THE ", where, why, control_name(Control::UNDO),
+                              control_name(Control::RESTART)));
 }

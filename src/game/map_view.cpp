@@ -11,6 +11,8 @@
 #include "context.h"
 #include "grid.h"
 #include "level_rooms.h"
+#include "controls.h"
+#include "panel_scale.h"
 #include "text_panel.h"
 
 namespace {
@@ -23,10 +25,11 @@ constexpr Color MAP_GATE{255, 170, 30, 255}; // a hole that must be filled to go
 constexpr Color MAP_LOST{255, 0, 200, 255};  // what makes the run lost
 constexpr Color MAP_EGG{255, 255, 255, 255};
 constexpr Color MAP_PUSH_EGG{99, 155, 255, 255};
-constexpr Color MAP_HARD_EGG{251, 242, 54, 255};
-constexpr Color MAP_BALL{118, 66, 138, 255};
+// The eggs and the ball in their sprites' colours; a hard egg also has its red band.
+constexpr Color MAP_HARD_EGG{155, 173, 183, 255};
+constexpr Color MAP_HARD_EGG_BAND{172, 50, 50, 255};
+constexpr Color MAP_BALL{63, 63, 116, 255};
 constexpr int MAP_MARGIN = 8;      // pixels kept free around the grid
-constexpr int HINT_HEIGHT = 48;    // room left at the bottom for the hint panel
 constexpr int FRAME_THICKNESS = 2; // outline around the grid
 
 bool same_color(Color a, Color b) {
@@ -57,7 +60,7 @@ Color ground_color(Tile tile) {
     case TileKind::EGG_3:
         return Color{150, 115, 130, 255};
     case TileKind::BALL:
-        return Color{63, 63, 116, 255};
+        return Color{40, 40, 78, 255}; // darker than a ball standing on the ground
     }
     return MAP_HOLE;
 }
@@ -132,12 +135,61 @@ Color cell_color(EntityIndex index, IVec2 cell) {
 
 constexpr Color NOT_SHOWN{0, 0, 0, 0};
 
+// The level images keep their colour keys in their top-left corner, walled off from the level:
+// those cells decode as ground like any other. They are the cells joined to cell (0, 0) through
+// cells that are no walls, eight ways, unless the player stands among them. Scratch memory: true
+// for every cell left off the map.
+using KeyCorner = const bool*;
+
+KeyCorner find_key_corner() {
+    auto* corner = static_cast<bool*>(scratch_allocator()->allocate(GRID_CELLS, 1));
+    std::fill(corner, corner + GRID_CELLS, false);
+    if (tile_at({0, 0}).height == TileHeight::WALL) return corner;
+    auto* stack = static_cast<int32_t*>(
+        scratch_allocator()->allocate(GRID_CELLS * sizeof(int32_t), alignof(int32_t)));
+    int count = 0;
+    corner[0] = true;
+    stack[count++] = 0;
+    while (count > 0) {
+        const int at = stack[--count];
+        const IVec2 cell{at % GRID_SIZE, at / GRID_SIZE};
+        if (cell == g->player.pos) {
+            std::fill(corner, corner + GRID_CELLS, false); // the player's own part of the level
+            return corner;
+        }
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const IVec2 near{cell.x + dx, cell.y + dy};
+                if (near.x < 0 || near.y < 0 || near.x >= GRID_SIZE || near.y >= GRID_SIZE)
+                    continue;
+                const int index = near.y * GRID_SIZE + near.x;
+                if (corner[index] || tile_at(near).height == TileHeight::WALL) continue;
+                corner[index] = true;
+                stack[count++] = index;
+            }
+        }
+    }
+    return corner;
+}
+
+// Every cell but the walls deep inside rock and the colour-key corner.
+bool shows_cell(KeyCorner corner, IVec2 cell) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const IVec2 near{cell.x + dx, cell.y + dy};
+            if (!on_grid(near) || corner[near.y * GRID_SIZE + near.x]) continue;
+            if (tile_at(near).height != TileHeight::WALL) return true;
+        }
+    }
+    return false;
+}
+
 // One row of the shown part, equal neighbours merged into one rectangle.
-void draw_row(EntityIndex index, MapLayout layout, int y) {
+void draw_row(EntityIndex index, KeyCorner corner, MapLayout layout, int y) {
     const int top = layout.y + (y - layout.first.y) * layout.cell_size;
     const int end = layout.first.x + layout.count.x;
     auto color_at = [&](int x) {
-        return map_shows_cell({x, y}) ? cell_color(index, {x, y}) : NOT_SHOWN;
+        return shows_cell(corner, {x, y}) ? cell_color(index, {x, y}) : NOT_SHOWN;
     };
     int run_start = layout.first.x;
     Color run_color = color_at(run_start);
@@ -204,31 +256,79 @@ void draw_gate_marks(MapLayout layout) {
     }
 }
 
+// The red band across the lower third of each hard egg's square, as on its sprite.
+void draw_hard_egg_bands(MapLayout layout) {
+    const int band = layout.cell_size / 3;
+    if (band < 1) return;
+    for (const Entity& entity : g->entities) {
+        if (entity.kind != EntityKind::HARD_EGG || entity.pos == g->player.pos) continue;
+        const int x = layout.x + (entity.pos.x - layout.first.x) * layout.cell_size;
+        const int y = layout.y + (entity.pos.y - layout.first.y) * layout.cell_size;
+        DrawRectangle(x, y + layout.cell_size - band, layout.cell_size, band, MAP_HARD_EGG_BAND);
+    }
+}
+
+struct LegendEntry {
+    Color color;
+    const char* name;
+};
+constexpr LegendEntry LEGEND[] = {
+    {MAP_PLAYER, "YOU"}, {MAP_EGG, "EGG"},   {MAP_PUSH_EGG, "PUSH EGG"}, {MAP_HARD_EGG, "HARD EGG"},
+    {MAP_BALL, "BALL"},  {MAP_HOLE, "HOLE"}, {MAP_GATE, "GATE"},
+};
+
+// One row of coloured squares and names, centred above the hint.
+void draw_legend(int screen_w, int bottom) {
+    const Panel style = scaled_panel_style();
+    const float size = style.font_size;
+    const float gap = size * 0.5f;
+    float width = 0;
+    for (const LegendEntry& entry : LEGEND)
+        width += size + gap * 0.5f + MeasureTextEx(g->font, entry.name, size, 0).x + gap;
+    const float frame = style.padding + style.border_thickness;
+    const float top = static_cast<float>(bottom) - size - 2.0f * frame;
+    float x = (static_cast<float>(screen_w) - width) * 0.5f;
+    DrawRectangle(static_cast<int>(x - frame), static_cast<int>(top),
+                  static_cast<int>(width + 2.0f * frame - gap), static_cast<int>(size + 2 * frame),
+                  style.background_colors[0]);
+    for (const LegendEntry& entry : LEGEND) {
+        const float y = top + frame;
+        DrawRectangle(static_cast<int>(x), static_cast<int>(y), static_cast<int>(size),
+                      static_cast<int>(size), entry.color);
+        if (same_color(entry.color, MAP_HARD_EGG))
+            DrawRectangle(static_cast<int>(x), static_cast<int>(y + size * 2.0f / 3.0f),
+                          static_cast<int>(size), static_cast<int>(size / 3.0f), MAP_HARD_EGG_BAND);
+        x += size + gap * 0.5f;
+        DrawTextEx(g->font, entry.name, {x, y}, size, 0, style.text_colors[0]);
+        x += MeasureTextEx(g->font, entry.name, size, 0).x + gap;
+    }
+}
+
+// The hint's height and the legend's above it, which the map leaves free at the bottom.
+int hint_height(int screen_w, int screen_h) {
+    return static_cast<int>(panel_font_size(screen_w, screen_h) * 5.0f / 3.0f) + 4;
+}
+
 void draw_hint() {
-    Panel hint = counters_panel_style();
-    hint.font_size = 16;
+    Panel hint = scaled_panel_style();
     hint.v_align = VAlignment::BOTTOM;
-    text_panel(hint, "MAP - any key or click to close");
+    text_panel(hint,
+               g->pad_in_use ? "MAP - any button to close" : "MAP - any key or click to close");
 }
 
 } // namespace
 
 bool map_shows_cell(IVec2 cell) {
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const IVec2 near{cell.x + dx, cell.y + dy};
-            if (on_grid(near) && tile_at(near).height != TileHeight::WALL) return true;
-        }
-    }
-    return false;
+    return shows_cell(find_key_corner(), cell);
 }
 
 MapLayout map_layout(int screen_w, int screen_h) {
     IVec2 low{GRID_SIZE, GRID_SIZE};
     IVec2 high{-1, -1};
+    const KeyCorner corner = find_key_corner();
     for (int y = 0; y < GRID_SIZE; ++y) {
         for (int x = 0; x < GRID_SIZE; ++x) {
-            if (tile_at({x, y}).height == TileHeight::WALL) continue;
+            if (tile_at({x, y}).height == TileHeight::WALL || corner[y * GRID_SIZE + x]) continue;
             low = {std::min(low.x, x - 1), std::min(low.y, y - 1)};
             high = {std::max(high.x, x + 1), std::max(high.y, y + 1)};
         }
@@ -238,10 +338,12 @@ MapLayout map_layout(int screen_w, int screen_h) {
     high = {std::min(high.x, GRID_SIZE - 1), std::min(high.y, GRID_SIZE - 1)};
     const IVec2 count{high.x - low.x + 1, high.y - low.y + 1};
     const int room_w = screen_w - 2 * MAP_MARGIN;
-    const int room_h = screen_h - 2 * MAP_MARGIN - HINT_HEIGHT;
+    // Room left at the bottom for the legend and the hint, whose text follows the window's size.
+    const int hint_h = 2 * hint_height(screen_w, screen_h) + 4;
+    const int room_h = screen_h - 2 * MAP_MARGIN - hint_h;
     const int cell = std::max(1, std::min(room_w / count.x, room_h / count.y));
     const int x = (screen_w - cell * count.x) / 2;
-    const int y = std::max(MAP_MARGIN, (screen_h - HINT_HEIGHT - cell * count.y) / 2);
+    const int y = std::max(MAP_MARGIN, (screen_h - hint_h - cell * count.y) / 2);
     return {low, count, x, y, cell};
 }
 
@@ -257,7 +359,8 @@ bool leaves_map_open(int key) {
 
 bool update_map_input() {
     if (!g->map_open) {
-        if (!IsKeyPressed(KEY_M) && !IsKeyPressed(KEY_TAB)) return false;
+        if (!IsKeyPressed(KEY_M) && !IsKeyPressed(KEY_TAB) && !pad_control_pressed(Control::MAP))
+            return false;
         g->map_open = true;
         return true;
     }
@@ -266,7 +369,10 @@ bool update_map_input() {
     for (int key = GetKeyPressed(); key != 0; key = GetKeyPressed()) {
         if (!leaves_map_open(key)) close = true;
     }
-    if (close) g->map_open = false;
+    if (close || any_pad_button_pressed()) {
+        g->map_open = false;
+        controls_hold_until_released(); // the key that closed the map does not also walk
+    }
     return true;
 }
 
@@ -282,12 +388,15 @@ void draw_map() {
                           w_px + 2 * FRAME_THICKNESS, h_px + 2 * FRAME_THICKNESS},
                          FRAME_THICKNESS, MAP_FRAME);
     const EntityIndex index = index_entities();
+    const KeyCorner corner = find_key_corner();
     for (int y = layout.first.y; y < layout.first.y + layout.count.y; ++y)
-        draw_row(index, layout, y);
+        draw_row(index, corner, layout, y);
+    draw_hard_egg_bands(layout);
     draw_gate_marks(layout);
     if (g->lost != LostTrap::NONE && on_grid(g->lost_cell)) {
         frame_cell(layout, g->lost_cell, std::max(1, layout.cell_size), 2, MAP_LOST);
     }
     draw_player_marker(layout);
+    draw_legend(w, h - hint_height(w, h) - 4);
     draw_hint();
 }

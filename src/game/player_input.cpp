@@ -7,6 +7,7 @@
 // key or the button fills it again, so a fresh press always steps at once.
 #include <algorithm>
 
+#include "controls.h"
 #include "feel.h"
 #include "lost_run.h"
 #include "player_input.h"
@@ -47,7 +48,9 @@ void keyboard_step() {
     const Direction facing_before = g->facing;
     IVec2 step{0, 0};
     for (const MovementKeys& keys : MOVEMENT_KEYS) {
-        if (!IsKeyDown(keys.arrow) && !IsKeyDown(keys.letter)) continue;
+        // The keypad, the navigation keys and the pads hold the same four directions.
+        if (!IsKeyDown(keys.arrow) && !IsKeyDown(keys.letter) && !extra_direction_held(keys.facing))
+            continue;
         g->move_timer = 0.0f;
         g->facing = keys.facing;
         step.x += keys.step.x;
@@ -93,7 +96,8 @@ void update_player_input() {
     if (g->move_timer == STEP_INTERVAL) keyboard_step();
     // A movement key that is down has emptied the timer, so the keyboard wins over the mouse.
     if (g->move_timer == STEP_INTERVAL && IsMouseButtonDown(MOUSE_BUTTON_LEFT)) mouse_step();
-    if (movement_key_released() || IsMouseButtonReleased(MOUSE_BUTTON_LEFT)) {
+    const bool extra_released = extra_direction_released(); // every frame: it follows the stick
+    if (movement_key_released() || extra_released || IsMouseButtonReleased(MOUSE_BUTTON_LEFT)) {
         g->move_timer = STEP_INTERVAL;
     }
 }

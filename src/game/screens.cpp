@@ -9,13 +9,16 @@
 
 #include "autosave.h"
 #include "context.h"
+#include "controls.h"
 #include "game_api.h"
 #include "feel.h"
 #include "game_state.h"
+#include "help_view.h"
 #include "glide.h"
 #include "kept_run.h"
 #include "lost_run.h"
 #include "map_view.h"
+#include "menu_help.h"
 #include "player_input.h"
 #include "settings_screen.h"
 #include "text_panel.h"
@@ -94,29 +97,29 @@ void start_new_run() {
 }
 
 void update_main_menu() {
-    // The settings screen, while open, holds the input.
+    // The settings screen, while open, holds the input. The pad's A starts as Enter does, its Y
+    // continues as C does and its B quits as Escape does.
     const bool settings = settings_screen_input();
     if (settings) {
-    } else if (IsKeyPressed(KEY_ENTER) || IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
+    } else if (IsKeyPressed(KEY_ENTER) || IsMouseButtonPressed(MOUSE_BUTTON_LEFT) ||
+               pad_control_pressed(Control::CONFIRM)) {
         start_new_run();
-    } else if (!continue_kept_run() && IsKeyPressed(KEY_C) && g->autosave.file_holds_run) {
+    } else if (!continue_kept_run() && continue_pressed() && g->autosave.file_holds_run) {
         autosave_continue();
     }
-    if (!settings && IsKeyPressed(KEY_ESCAPE)) g->run = false;
+    if (!settings && (IsKeyPressed(KEY_ESCAPE) || pad_control_pressed(Control::BACK)))
+        g->run = false;
 
     BeginDrawing();
     draw_background(g->main_menu_bg);
+    BeginMode2D(screen_camera());
+    draw_menu_help();
     if (g->run_kept || g->autosave.file_holds_run || g->autosave.kept[0] != '\0') {
-        BeginMode2D(screen_camera());
         draw_kept_run_panel();
         draw_saved_run_panel();
-        EndMode2D();
     }
-    if (g->settings_open) {
-        BeginMode2D(screen_camera());
-        draw_settings_screen();
-        EndMode2D();
-    }
+    if (g->settings_open) draw_settings_screen();
+    EndMode2D();
     EndDrawing();
 }
 
@@ -192,16 +195,18 @@ void update_playing() {
     feel_playing_frame();
     // The open settings screen holds the input as the map does (the map first, while open).
     const bool settings = !g->map_open && settings_screen_input();
-    if (!settings && IsKeyPressed(KEY_ESCAPE)) {
+    if (!settings && (IsKeyPressed(KEY_ESCAPE) || pad_control_pressed(Control::BACK))) {
         g->screen = Screen::MAIN_MENU;
         keep_run();
         autosave_keep_run();
     }
     // The open map holds the input: no step, undo or redo until it is closed.
-    if (!settings && !update_map_input()) {
+    const bool map_holds_input = settings || update_map_input();
+    if (!map_holds_input && !controls_held_until_released()) {
         update_undo_keys();
         update_player_input();
     }
+    if (!map_holds_input) update_help_input();
 
     BeginDrawing();
     if (!draw_world_scaled_up()) {
@@ -216,6 +221,7 @@ void update_playing() {
     draw_lost_run_panel();
     draw_autosave_notice();
     if (g->map_open) draw_map();
+    if (g->help_open && !g->map_open) draw_help();
     draw_settings_screen();
     EndMode2D();
     EndDrawing();
@@ -223,12 +229,14 @@ void update_playing() {
 
 void update_end_screen() {
     if (IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_ESCAPE) ||
-        IsMouseButtonPressed(MOUSE_BUTTON_LEFT))
+        IsMouseButtonPressed(MOUSE_BUTTON_LEFT) || pad_control_pressed(Control::CONFIRM) ||
+        pad_control_pressed(Control::BACK))
         g->screen = Screen::MAIN_MENU;
 
     BeginDrawing();
     draw_background(g->end_screen_bg);
     BeginMode2D(screen_camera());
+    draw_end_help();
     draw_end_counters();
     EndMode2D();
     EndDrawing();
@@ -237,6 +245,7 @@ void update_end_screen() {
 } // namespace
 
 void update_screen() {
+    update_controls();
     switch (g->screen) {
     case Screen::MAIN_MENU:
         update_main_menu();

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "autosave.h"
+#include "controls.h"
 #include "feel.h"
 #include "game_state.h"
 #include "lost_run.h"
@@ -30,17 +31,22 @@ bool shift_down() {
 HistoryKey held_key() {
     if (IsKeyDown(KEY_Y) || (IsKeyDown(KEY_Z) && shift_down())) return HistoryKey::REDO;
     if (IsKeyDown(KEY_Z) || IsKeyDown(KEY_BACKSPACE)) return HistoryKey::UNDO;
+    if (pad_control_down(Control::REDO)) return HistoryKey::REDO;
+    if (pad_control_down(Control::UNDO)) return HistoryKey::UNDO;
     return HistoryKey::NONE;
 }
 
 bool history_key_pressed() {
-    return IsKeyPressed(KEY_Z) || IsKeyPressed(KEY_BACKSPACE) || IsKeyPressed(KEY_Y);
+    return IsKeyPressed(KEY_Z) || IsKeyPressed(KEY_BACKSPACE) || IsKeyPressed(KEY_Y) ||
+           pad_control_pressed(Control::UNDO) || pad_control_pressed(Control::REDO);
 }
 
 } // namespace
 
 void update_undo_keys() {
-    if (IsKeyPressed(KEY_R) && play_action(ACTION_RESTART_RUN)) lost_run_update();
+    if ((IsKeyPressed(KEY_R) || pad_control_pressed(Control::RESTART)) &&
+        play_action(ACTION_RESTART_RUN))
+        lost_run_update();
     if (IsKeyPressed(KEY_T) && play_action(ACTION_RESTART_ROOM)) lost_run_update();
     const HistoryKey key = held_key();
     if (key == HistoryKey::NONE) {

@@ -134,14 +134,18 @@ game_pid=""
 [ -f "$shot" ] || { echo "FAIL: F12 saved no screenshot in $folder"; ls -la "$folder"; exit 1; }
 # Kept in the build folder for a person to look at.
 cp "$shot" "$build/tests/install/installed_game_menu.png"
-# The main menu fills the window with its picture, scaled whole: the art was found.
+# The main menu fills the window with its picture, scaled whole: the art was found. The game
+# writes the controls and the legend over the picture's bottom band and beside the diorama, so
+# the picture's middle above the band is compared (columns 90 to 230, rows 0 to 124 of 320 x 180).
 /usr/bin/python3 - "$shot" "$root/usr/share/games/vorrel/assets/main_menu_bg.png" <<'PY'
 import sys
 from PIL import Image, ImageChops
 shot = Image.open(sys.argv[1]).convert("RGB")
 menu = Image.open(sys.argv[2]).convert("RGB").resize(shot.size, Image.NEAREST)
-differ = sum(1 for p in ImageChops.difference(shot, menu).getdata() if max(p) > 8)
-if shot.size != (1280, 720) or differ > shot.width * shot.height // 100:
+box = (90 * shot.width // 320, 0, 230 * shot.width // 320, 124 * shot.height // 180)
+shot_part, menu_part = shot.crop(box), menu.crop(box)
+differ = sum(1 for p in ImageChops.difference(shot_part, menu_part).getdata() if max(p) > 8)
+if shot.size != (1280, 720) or differ > shot_part.width * shot_part.height // 100:
     sys.exit(f"FAIL: not the main menu: size {shot.size}, {differ} pixels differ from its picture")
 PY
 echo "package test passed"

@@ -45,40 +45,15 @@ def centred_text(c, text, y, colour, scale=1, **style):
     return x
 
 
-def rich_line(c, parts, y, centre=True, x=None):
-    """One line made of (text, colour) parts, centred unless x is given."""
-    total = text_width("".join(t for t, _ in parts))
-    x = (WIDTH - total) // 2 if centre else x
-    for text, colour in parts:
-        draw_text(c, text, x, y, colour, shadow=PAL["night"])
-        x += text_width(text) + 1
-
-
 def diorama(sheet, rows, facing):
     return scene.render(sheet, rows, facing, width=200, height=150, origin=(100, 24))
 
 
-def egg_shade(row):
-    """Title colour by row: white at the top, warming to the egg's cream below."""
-    return PAL["white"] if row < 13 else PAL["sand"] if row < 23 else PAL["sand_dark"]
-
-
-def title(c, x, y):
-    draw_text(c, "Vorrel", x, y, egg_shade, scale=4, outline_color=PAL["night"], bold=True)
-
-
-def legend(c, sheet, cell, centre_x, top, lines):
-    """One entry of the menu's legend: a sprite from the sheet, named (layer, name) as in
-    data/sprite_sheet.txt, and two short lines under it."""
-    over(c, scene.cell_sprite(sheet, scene.SHEET[cell]), centre_x - 16, top - 2)
-    for i, (text, colour) in enumerate(lines):
-        draw_text(c, text, centre_x - text_width(text) // 2, top + 19 + 10 * i, colour,
-                  shadow=PAL["night"])
-
-
 def main_menu(sheet):
-    # NOTE: a square window shows only the middle 180 columns, so the title, the diorama and
-    # the controls stay inside them; the legend at the sides is extra help for wide windows.
+    # NOTE: a tall 9:16 window shows only the middle 101 columns, a 4:3 one the middle 240, so the
+    # title and the tagline stay inside the middle 100. The game draws the controls and the egg
+    # legend itself, over the dark band at the bottom and beside the diorama, sized and laid out
+    # for the window (src/game/menu_help.cpp): so they are never cut off.
     c = sky([BACKDROP, PAL["night"]], seed=5)
     rows = [
         "% % % %",
@@ -88,30 +63,18 @@ def main_menu(sheet):
     ]
     over(c, diorama(sheet, rows, "RIGHT"), 60, 43)
 
-    x = (WIDTH - text_width("Vorrel", 4, bold=True)) // 2
-    title(c, x, 6)
+    x = (WIDTH - text_width("Vorrel", 3, bold=True)) // 2
+    draw_text(c, "Vorrel", x, 10, egg_shade, scale=3, outline_color=PAL["night"], bold=True)
     centred_text(c, "Break every egg!", 40, PAL["yellow"], shadow=PAL["night"])
-
-    white, ice, steel = PAL["white"], PAL["ice"], PAL["steel"]
-    # Each side column is at most 68 pixels wide, so it falls wholly outside a square view.
-    legend(c, sheet, ("entity", "EGG"), 35, 48, [("Walk into it", white), ("to break it", white)])
-    legend(c, sheet, ("entity", "PUSH_EGG"), 35, 86, [("4 push eggs", ice), ("fill a hole", ice)])
-    legend(c, sheet, ("entity", "HARD_EGG"), 285, 48, [("Only a ball", steel), ("breaks it", steel)])
-    legend(c, sheet, ("entity", "BALL"), 285, 86, [("Or a ball", ice), ("and an egg", ice)])
 
     c[124:180, :] = PAL["night"]
     c[124, :] = PAL["indigo"]
-    key, word = PAL["yellow"], PAL["white"]
-    rich_line(c, [("ENTER ", key), ("or ", word), ("CLICK ", key), ("start", word),
-                  (", ", word), ("C ", key), ("continue", word)], 128)
-    rich_line(c, [("ARROWS", key), (", ", word), ("WASD ", key), ("or ", word),
-                  ("MOUSE ", key), ("to walk", word)], 138)
-    rich_line(c, [("two keys at once", key), (": diagonal", word)], 148)
-    rich_line(c, [("Z ", key), ("or ", word), ("BACKSPACE ", key), ("undo", word), (", ", word),
-                  ("Y ", key), ("redo", word)], 158)
-    rich_line(c, [("R ", key), ("restart", word), (", ", word), ("M ", key), ("map", word),
-                  (", ", word), ("ESCAPE ", key), ("quit", word)], 168)
     return c
+
+
+def egg_shade(row):
+    """The title's colours for its smaller size: white at the top, then the egg's cream."""
+    return PAL["white"] if row < 10 else PAL["sand"] if row < 17 else PAL["sand_dark"]
 
 
 def confetti(c, seed, count=90):
@@ -140,14 +103,13 @@ def end_screen(sheet):
     ]
     over(c, diorama(sheet, rows, "DOWN"), 60, 62)
 
-    x = (WIDTH - text_width("WELL DONE!", 3, bold=True)) // 2
-    draw_text(c, "WELL DONE!", x, 40, egg_shade, scale=3, outline_color=PAL["night"], bold=True)
-    centred_text(c, "Every egg is broken.", 66, PAL["white"], shadow=PAL["night"])
+    # NOTE: as on the menu, the words stay inside the middle 100 columns that a 9:16 window
+    # shows; the game writes the keys over the dark band at the bottom (src/game/menu_help.cpp).
+    x = (WIDTH - text_width("Well done!", 2, bold=True)) // 2
+    draw_text(c, "Well done!", x, 42, egg_shade, scale=2, outline_color=PAL["night"],
+              bold=True)
+    centred_text(c, "Every egg broken.", 66, PAL["white"], shadow=PAL["night"])
 
     c[152:180, :] = PAL["night"]
     c[152, :] = PAL["indigo"]
-    key, word = PAL["yellow"], PAL["white"]
-    rich_line(c, [("ENTER", key), (", ", word), ("ESCAPE ", key), ("or ", word),
-                  ("CLICK", key)], 158)
-    rich_line(c, [("to return to the menu", word)], 169)
     return c

@@ -69,6 +69,23 @@ void platform_inject_mouse_move(int x, int y);
 void platform_inject_close_request(void);
 
 //----------------------------------------------------------------------------------------------
+// Gamepads (platform_sdl_gamepad.cpp)
+//----------------------------------------------------------------------------------------------
+
+// Starts the game controller system; pads already plugged in are announced at the next poll.
+// False, with a warning, when it cannot start: the game then runs without pads.
+bool platform_gamepads_init(void);
+
+// Closes every open pad and stops the game controller system.
+void platform_gamepads_shutdown(void);
+
+// Adds mappings in SDL_GameControllerDB's text form, one a line; the number added, or -1.
+int platform_add_gamepad_mappings(const char* mappings);
+
+// Rumbles a pad's two motors (0..1) for the milliseconds given; nothing where it cannot.
+void platform_gamepad_vibrate(int gamepad, float left, float right, unsigned int milliseconds);
+
+//----------------------------------------------------------------------------------------------
 // Renderer (render_sdl.cpp)
 //----------------------------------------------------------------------------------------------
 

@@ -144,6 +144,7 @@ bool platform_init(void) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    platform_gamepads_init(); // without pads the game still runs: keys and mouse
     return true;
 }
 
@@ -168,6 +169,7 @@ static void keep_loaded_libraries(void) {
 void platform_shutdown(void) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         keep_loaded_libraries();
+        platform_gamepads_shutdown();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 }
@@ -323,6 +325,7 @@ static void handle_event(const SDL_Event& event) {
                              event.type == SDL_MOUSEBUTTONDOWN);
         break;
     default:
+        platform_gamepad_event(event);
         break;
     }
 }

@@ -14,6 +14,7 @@
 #include <SDL2/SDL.h>
 
 #include "platforms/platform.h"
+#include "rcore_internal.h"
 
 // How many textures given back are kept for reuse (see render_destroy_texture).
 constexpr int SPARE_TEXTURES_MAX = 8;
@@ -27,6 +28,8 @@ struct PlatformData {
     SDL_Texture* spares[SPARE_TEXTURES_MAX]; // textures given back this frame, oldest first
     int spare_count;
     bool last_draw_textured; // the last draw handed to the renderer used a texture
+    SDL_GameController* gamepads[MAX_GAMEPADS]; // open pads by raylib's slot, null when free
+    SDL_JoystickID gamepad_ids[MAX_GAMEPADS];   // SDL's instance id of each open pad
 };
 
 extern PlatformData PLATFORM;
@@ -44,5 +47,8 @@ bool render_create_renderer(void);
 
 // Releases the window's renderer and its frame target.
 void render_destroy_renderer(void);
+
+// Hands a game controller event (plug, unplug, button, axis) to the core; false for any other.
+bool platform_gamepad_event(const SDL_Event& event);
 
 #endif // PLATFORM_SDL_H
