@@ -341,6 +341,43 @@ TEST_F(SaveFile, Version2SavesAreConvertedIntoTheRunTheyHeld) {
     }
 }
 
+// Whatever level ships now, the conversion is checked on the level the fixtures were made on,
+// whose images are committed beside them.
+TEST_F(SaveFile, AVersion2SaveConvertsOnTheLevelItWasMadeOn) {
+    record_ = GameMemory{};
+    g = &record_;
+    const std::string tiles = fixture("tiles.png");
+    const std::string entities = fixture("entities.png");
+    level_build(
+        reinterpret_cast<const unsigned char*>(tiles.data()), static_cast<int>(tiles.size()),
+        reinterpret_cast<const unsigned char*>(entities.data()), static_cast<int>(entities.size()));
+    ASSERT_EQ(g->tiles.size(), static_cast<size_t>(GRID_CELLS));
+    history_reset();
+    const std::string bytes = fixture("midway_undone.sav");
+    const SaveLoad loaded = save_load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_EQ(loaded.verdict, SaveVerdict::LOADED) << loaded.why;
+    EXPECT_EQ(g->steps, 395);
+    EXPECT_EQ(g->history.entries.size(), 400u);
+    EXPECT_EQ(g->history.cursor, 395u);
+    EXPECT_EQ(g->actions.size(), 405u) << "400 steps and 5 undos";
+    // The snapshot's player moved a cell: the history no longer gives the world the file holds.
+    std::string damaged = bytes;
+    const size_t player_x = 24 + 4 + 16384 * 3 + 1;
+    damaged[player_x] = static_cast<char>(damaged[player_x] + 1);
+    const uint32_t crc =
+        save_crc32(reinterpret_cast<const uint8_t*>(damaged.data()) + 24, damaged.size() - 24);
+    std::memcpy(damaged.data() + 20, &crc, sizeof crc);
+    record_ = GameMemory{};
+    g = &record_;
+    level_build(
+        reinterpret_cast<const unsigned char*>(tiles.data()), static_cast<int>(tiles.size()),
+        reinterpret_cast<const unsigned char*>(entities.data()), static_cast<int>(entities.size()));
+    history_reset();
+    const SaveLoad refused =
+        save_load(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size());
+    EXPECT_NE(refused.verdict, SaveVerdict::LOADED);
+}
+
 // A version 2 save whose history does not give the world it holds is refused, not believed.
 TEST_F(SaveFile, AVersion2HistoryThatDoesNotFitItsWorldIsRefused) {
     std::string bytes = fixture("midway_undone.sav");
