@@ -194,8 +194,10 @@ bool apply_room_restart(bool record) {
     if (room < 0) return false;
     const uint32_t moment = room_entry_moment(room);
     if (moment == g->history.cursor) return false;
-    std::pmr::vector<Tile> tiles(g->tiles, scratch_allocator());
-    std::pmr::vector<Entity> entities(g->entities, scratch_allocator());
+    // NOTE: from the general heap, given back on return: a save's replay plays many of these
+    // within one frame, and the scratch arena is released only at the frame's end.
+    std::pmr::vector<Tile> tiles(g->tiles, general_allocator());
+    std::pmr::vector<Entity> entities(g->entities, general_allocator());
     world_before(moment, tiles, entities);
     for (size_t i = 0; i < tiles.size(); ++i) {
         if (same_tile(g->tiles[i], tiles[i])) continue;

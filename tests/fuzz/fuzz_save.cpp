@@ -117,5 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> fixed(data, data + size);
     fix_checksums(fixed);
     check(fixed.data(), fixed.size());
+    scratch_release(); // as the end of a frame does
     return 0;
 }

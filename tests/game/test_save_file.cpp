@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,46 @@ TEST_F(SaveFile, ARunLoadsBackAsTheSameRunAndWritesTheSameBytes) {
 size_t damage_steps(size_t fallback) {
     const char* steps = std::getenv("VORREL_SAVE_DAMAGE_STEPS");
     return steps != nullptr ? static_cast<size_t>(std::atoi(steps)) : fallback;
+}
+
+// Loading plays a whole run within one frame, and the scratch arena is released only at the
+// frame's end: what the actions take from it must not add up with their number (a room restart
+// once copied the world into it, so a save of many took gigabytes to load).
+TEST_F(SaveFile, LoadingManyRoomRestartsTakesNothingFromTheFramesScratch) {
+    struct Counting : std::pmr::memory_resource {
+        size_t bytes = 0;
+        void* do_allocate(size_t n, size_t align) override {
+            bytes += n;
+            return std::pmr::new_delete_resource()->allocate(n, align);
+        }
+        void do_deallocate(void* p, size_t n, size_t align) override {
+            std::pmr::new_delete_resource()->deallocate(p, n, align);
+        }
+        bool do_is_equal(const memory_resource& o) const noexcept override { return this == &o; }
+    };
+    const std::vector<SolutionStep> solution = read_solution_steps();
+    size_t i = 0;
+    while (i < solution.size() && !play_action(ACTION_RESTART_ROOM)) {
+        play_action(step_action(solution[i].step, solution[i].facing));
+        ++i;
+    }
+    ASSERT_LT(i, solution.size()) << "the solution enters no room";
+    for (int n = 0; n < 300; ++n) {
+        ASSERT_TRUE(play_action(ACTION_UNDO));
+        ASSERT_TRUE(play_action(ACTION_RESTART_ROOM));
+    }
+    std::pmr::vector<uint8_t> bytes;
+    save_encode(bytes);
+    Counting counting;
+    std::pmr::monotonic_buffer_resource scratch(&counting);
+    std::pmr::monotonic_buffer_resource* frame_scratch = context().scratch;
+    fresh();
+    context().scratch = &scratch;
+    const SaveLoad loaded = save_load(bytes.data(), bytes.size());
+    context().scratch = frame_scratch;
+    ASSERT_EQ(loaded.verdict, SaveVerdict::LOADED);
+    EXPECT_EQ(loaded.dropped_bytes, 0u);
+    EXPECT_LT(counting.bytes, size_t{1} << 20) << "scratch taken by the replay";
 }
 
 // A save cut anywhere, as a crash in the middle of a write leaves it: the header whole or
