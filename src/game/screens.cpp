@@ -89,9 +89,11 @@ void draw_background(Texture2D picture) {
 // the new run changes.
 void start_new_run() {
     const AutosaveState kept = g->autosave;
+    const bool pad_in_use = g->pad_in_use; // the hints go on naming what is in the player's hand
     game_memory_release();
     game_init();
     g->autosave = kept;
+    g->pad_in_use = pad_in_use;
     autosave_new_run();
     g->screen = Screen::PLAYING;
 }
@@ -213,6 +215,11 @@ void update_playing() {
         ClearBackground(PLAYING_CLEAR);
         BeginMode2D(world_camera());
         draw_world();
+        EndMode2D();
+    }
+    if (g->lost != LostTrap::NONE) {
+        // Over the world however it was drawn (scaled up or not), at the world's own scale.
+        BeginMode2D(world_camera());
         draw_lost_run_mark();
         EndMode2D();
     }

@@ -630,6 +630,14 @@ int main() {
                     depth[best], decisions,
                     greedy_finishes ? "finishes" : greedy_died ? "loses" : "is stuck",
                     greedy_moves);
+        std::vector<int> way;
+        for (size_t node = best; s.parent[node] != UINT32_MAX; node = s.parent[node])
+            way.push_back(s.parent_move[node]);
+        std::reverse(way.begin(), way.end());
+        std::string text;
+        for (const int mv : way)
+            text += (text.empty() ? "" : "; ") + s.describe(mv);
+        std::printf("    the way: %s\n", text.c_str());
     }
 
     // The solution's own play through the room: from each state it passes, how many single

@@ -8,6 +8,7 @@ rules.py. Commands (cells as x y; '#' lines become section headings of the solut
 are comments):
 
     walk X Y            walk to the cell, around every entity
+    reach X Y           the same walk, diagonal steps allowed
     break X Y           walk next to the plain egg on the cell and step into it
     breakall X0 Y0 X1 Y1  break every plain egg in the rectangle, nearest first
     push X Y TX TY      push the entity on (X, Y) alone to (TX, TY), which may be a hole
@@ -53,8 +54,9 @@ def free(world, x, y):
     return world.walkable(x, y) and world.occupant(x, y) is None
 
 
-def walk_path(world, goals):
-    """Shortest orthogonal walk from the player to any goal cell, around every entity."""
+def walk_path(world, goals, steps=None):
+    """Shortest walk from the player to any goal cell, around every entity: orthogonal steps,
+    or the given ones."""
     start = world.player
     if start in goals:
         return ""
@@ -62,7 +64,7 @@ def walk_path(world, goals):
     queue = collections.deque([start])
     while queue:
         cell = queue.popleft()
-        for char in ORTHOGONAL:
+        for char in steps or ORTHOGONAL:
             dx, dy = rules.STEPS[char]
             nxt = (cell[0] + dx, cell[1] + dy)
             if nxt in previous or not free(world, *nxt):
@@ -185,6 +187,12 @@ def run_command(world, words):
         path = walk_path(world, {cell(args, 0)})
         if path is None:
             raise RouteError(f"cannot walk to {cell(args, 0)}")
+        run_steps(world, path)
+        return path
+    if name == "reach":  # a walk that may take diagonal steps
+        path = walk_path(world, {cell(args, 0)}, tuple(rules.STEPS))
+        if path is None:
+            raise RouteError(f"cannot reach {cell(args, 0)}")
         run_steps(world, path)
         return path
     if name == "break":
