@@ -212,13 +212,13 @@ const LevelTrap LEVEL_TRAPS[] = {
     // The lane's egg into the gate, then three feeder eggs pushed west and down the walkway
     // into the corner pit: two are left for the three the gate still needs. Told as the third
     // enters the walkway, from which only the pit is left.
-    {"three comb eggs in the corner pit", 413,
+    {"three comb eggs in the corner pit", 454,
      "RDRDDDDDDDDDDDDULLLLRRRRUUUUUUUUUUUULLLLDLDDDDDDDDDDDDURRRRRUULLLLRRRRUUUUUUUUUULLLLDLDDDD"
      "DDDDDDDDUUURRRRRUULLLLRRRRUUUUUUUULLLLDLDDDDDDDDDDDD",
      140, LostTrap::GATE},
     // After the first hard egg, the steps that used to push the ball off its row: the cells
     // beside the row are walls, so nothing moves and the run is never lost.
-    {"stepping stones' ball stays on its row", 747, "LL71LLLL", 8, LostTrap::NONE},
+    {"stepping stones' ball stays on its row", 788, "LL71LLLL", 8, LostTrap::NONE},
 };
 
 class LostRunLevelTrap : public ::testing::TestWithParam<LevelTrap> {};
