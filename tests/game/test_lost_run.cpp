@@ -218,6 +218,10 @@ const LevelTrap LEVEL_TRAPS[] = {
      140, LostTrap::GATE},
     // After the first hard egg, the steps that used to push the ball off its row: the cells
     // beside the row are walls, so nothing moves and the run is never lost.
+    // In the dune channels, from the room's entry: the egg at (92, 29) pushed diagonally (with
+    // the one at (93, 30) in front of it) leaves a push egg where no push reaches a hole; the
+    // room search finds that first move losing.
+    {"dune egg pushed into a slot without a hole", 360, "LL3", 2, LostTrap::DEAD_PUSH_EGG},
     {"stepping stones' ball stays on its row", 788, "LL71LLLL", 8, LostTrap::NONE},
 };
 
