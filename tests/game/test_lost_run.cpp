@@ -222,6 +222,9 @@ const LevelTrap LEVEL_TRAPS[] = {
     // the one at (93, 30) in front of it) leaves a push egg where no push reaches a hole; the
     // room search finds that first move losing.
     {"dune egg pushed into a slot without a hole", 360, "LL3", 2, LostTrap::DEAD_PUSH_EGG},
+    // On the island, as the ball has crossed: the north pier's west egg pushed up into the
+    // corner by the moat, where no push reaches a hole; the room search's first losing move.
+    {"island egg pushed up into the pier's corner", 978, "RU", 1, LostTrap::DEAD_PUSH_EGG},
     {"stepping stones' ball stays on its row", 788, "LL71LLLL", 8, LostTrap::NONE},
 };
 
