@@ -5,11 +5,13 @@
 //
 // The main thread's instructions per walking frame, with callgrind (in a real window for SDL's
 // OpenGL renderer, DISPLAY set; headless on SDL's software renderer otherwise):
-//   valgrind --tool=callgrind --separate-threads=yes --toggle-collect='walking_frame(long)'
+//   valgrind --tool=callgrind --separate-threads=yes --toggle-collect='*walking_frame*'
 //       build/test/bench/bench_walking     (one command)
 // then the instructions of the main thread's part (callgrind.out.PID-01) divided by the 600
-// frames.
+// frames. BENCH_SMOOTH_MOTION=1 walks with the smooth motion setting on.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "game_state.h"
 #include "test_host.h"
@@ -32,6 +34,7 @@ void BM_WalkingFrame(benchmark::State& state) {
     host_open(host_default_dir());
     host_tap(KEY_ENTER);
     if (g->screen != Screen::PLAYING) state.SkipWithError("Enter did not start a run");
+    g->settings.smooth_motion = std::getenv("BENCH_SMOOTH_MOTION") != nullptr;
     host_frames(30); // the first frames' one-off costs (the driver's shaders) left out
     const int steps_before = g->steps;
     long frame = 0;

@@ -6,7 +6,8 @@
 #   - our backend: libraylib.so, shared, loaded with the host;
 #   - an installed shared raylib: that one;
 #   - an installed static raylib: the whole archive, linked into the host and exported from it;
-#     the host is then built without PIE, so an archive built without -fPIC links too.
+#     the host is then built without PIE when the archive was built without -fPIC
+#     (cmake/SelectRaylib.cmake tries it).
 function(game_module_host target)
     # --no-as-needed: the host itself may call no raylib function, and the library must be loaded
     # all the same for the module.
@@ -18,7 +19,9 @@ function(game_module_host target)
     elseif(GAME_RAYLIB_STATIC)
         target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${GAME_RAYLIB_TARGET}>")
         set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
-        target_link_options(${target} PRIVATE -no-pie)
+        if(GAME_RAYLIB_NO_PIE)
+            target_link_options(${target} PRIVATE -no-pie)
+        endif()
     else()
         target_link_libraries(${target} PRIVATE game_raylib)
     endif()

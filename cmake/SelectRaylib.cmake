@@ -8,6 +8,7 @@
 # without a display), which the tests need to know.
 set(GAME_USE_BUNDLED_RAYLIB ON)
 set(GAME_RAYLIB_STATIC OFF)
+set(GAME_RAYLIB_NO_PIE OFF)
 # Whether the raylib linked opens a window without a display (SDL's dummy driver): ours does.
 set(GAME_RAYLIB_HEADLESS ON)
 set(_system_raylib "")
@@ -112,10 +113,29 @@ if(_system_raylib)
     add_library(game_raylib INTERFACE)
     target_link_libraries(game_raylib INTERFACE ${_system_raylib})
     if(GAME_RAYLIB_STATIC)
-        # An installed static raylib is often built without -fPIC (raylib's default): the
-        # executables that link it are linked without PIE.
-        target_link_options(game_raylib INTERFACE
-                            $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+        # An installed static raylib is often built without -fPIC (raylib's default): then the
+        # executables that link it are linked without PIE. One built with -fPIC or -fPIE keeps
+        # them PIE: a whole-archive link of it into a PIE executable is tried.
+        _game_imported_location(${_system_raylib} _archive_file)
+        include(CheckCXXSourceCompiles)
+        set(CMAKE_REQUIRED_LINK_OPTIONS -pie)
+        set(CMAKE_REQUIRED_LIBRARIES -Wl,--whole-archive ${_archive_file} -Wl,--no-whole-archive
+                                     ${_system_raylib})
+        set(CMAKE_REQUIRED_FLAGS -fPIE)
+        set(CMAKE_REQUIRED_QUIET ON)
+        check_cxx_source_compiles("int main() { return 0; }" GAME_RAYLIB_ARCHIVE_PIE)
+        unset(CMAKE_REQUIRED_LINK_OPTIONS)
+        unset(CMAKE_REQUIRED_LIBRARIES)
+        unset(CMAKE_REQUIRED_FLAGS)
+        unset(CMAKE_REQUIRED_QUIET)
+        if(GAME_RAYLIB_ARCHIVE_PIE)
+            message(STATUS "raylib: the archive links into PIE executables")
+        else()
+            set(GAME_RAYLIB_NO_PIE ON)
+            target_link_options(game_raylib INTERFACE
+                                $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+            message(STATUS "raylib: the archive was built without -fPIC: executables without PIE")
+        endif()
     endif()
     message(STATUS "raylib: using the installed raylib 5.5+ (${_system_raylib}, "
                    "static: ${GAME_RAYLIB_STATIC})")

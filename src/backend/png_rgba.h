@@ -5,7 +5,7 @@
  *
  * NOTES:
  *   stb_image undoes the row filters byte by byte through a switch; here each filter has a loop
- *   of its own over whole rows, and zlib inflates the data. That decodes the game's pictures in
+ *   of its own over whole pixels (SSE2) or sixteen bytes. That decodes the game's pictures in
  *   about half of stb's instructions. The pixels are the same as stb's: any other kind of PNG,
  *   and any fault at all, is left to stb_image, which then gives its own result or error.
  */

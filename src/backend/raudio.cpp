@@ -262,6 +262,13 @@ static Wave decode_wav(const WavFormat* wav) {
     short* samples =
         static_cast<short*>(MemAlloc(sampleCount * static_cast<unsigned int>(sizeof(short))));
     if (samples == nullptr) return wave;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // 16-bit samples are stored as this machine keeps them: one copy, not one read a sample.
+    if (wav->bitsPerSample == 16) {
+        memcpy(samples, wav->data, static_cast<size_t>(sampleCount) * sizeof(short));
+        sampleCount = 0;
+    }
+#endif
     for (unsigned int i = 0; i < sampleCount; i++)
         samples[i] = wav_sample_to_s16(wav->data + i * bytesPerSample, wav);
     wave.frameCount = frameCount;
@@ -345,6 +352,13 @@ static float wave_sample(const Wave* wave, unsigned int frame, unsigned int chan
 static void convert_frames_at_device_rate(const Wave* wave, float* out, unsigned int frames) {
     unsigned int channels = wave->channels;
     unsigned int second = channels > 1 ? 1 : 0; // mono plays on both sides
+    if (wave->sampleSize == 16 && channels == 2) {
+        // Stereo already: every sample in its place, a loop the compiler vectorises.
+        const short* in = static_cast<const short*>(wave->data);
+        for (unsigned int i = 0; i < 2 * frames; i++)
+            out[i] = static_cast<float>(in[i]) / 32768.0f;
+        return;
+    }
     if (wave->sampleSize == 16) {
         const short* in = static_cast<const short*>(wave->data);
         for (unsigned int f = 0; f < frames; f++) {

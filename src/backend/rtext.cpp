@@ -114,9 +114,12 @@ static int next_codepoint(const char* text, int* byteCount) {
     return codepoint;
 }
 
+static void forget_glyph_run(const GlyphInfo* glyphs);
+
 // Releases the glyph images and the array.
 static void unload_glyphs(GlyphInfo* glyphs, int count) {
     if (glyphs == nullptr) return;
+    forget_glyph_run(glyphs);
     for (int i = 0; i < count; i++)
         MemFree(glyphs[i].image.data);
     MemFree(glyphs);
@@ -363,9 +366,11 @@ static void glyph_images_to_gray_alpha(GlyphInfo* glyphs, int count) {
         unsigned char* out = nullptr;
         if (image->data != nullptr)
             out = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned int>(pixels * 2)));
+        // Gray 255 and the coverage as alpha, written as one 16-bit word per pixel.
+        const unsigned char* coverage = static_cast<const unsigned char*>(image->data);
         for (int p = 0; out != nullptr && p < pixels; p++) {
-            out[2 * p] = 255;
-            out[2 * p + 1] = static_cast<const unsigned char*>(image->data)[p];
+            const unsigned char pair[2] = {255, coverage[p]};
+            memcpy(out + 2 * p, pair, 2);
         }
         MemFree(image->data);
         image->data = out;
@@ -577,15 +582,74 @@ void UnloadFont(Font font) {
 // Definitions: measuring and drawing (raylib API)
 //----------------------------------------------------------------------------------------------
 
+// NOTE: text is drawn and measured glyph by glyph, and each glyph was found by a search through
+// the font's glyphs (raylib's way): for the game's 250 that was most of a text's cost. A font
+// whose glyphs hold consecutive codepoints (LoadFontEx without a list, the built-in font) has
+// the glyph of codepoint c at c minus the first: the same index the search gives, since no
+// codepoint comes twice. Whether a glyph array runs so is looked at once and remembered by its
+// address and size for the last few fonts (forgotten when the array is freed), and checked
+// again at both ends at every call.
+struct GlyphRun {
+    const GlyphInfo* glyphs;
+    int count;
+    bool consecutive;
+};
+static GlyphRun glyph_runs[4] = {};
+static int glyph_run_next = 0;
+
+static bool glyphs_run_on(const Font& font) {
+    const GlyphInfo* glyphs = font.glyphs;
+    const int count = font.glyphCount;
+    if (glyphs[count - 1].value - glyphs[0].value != count - 1) return false;
+    for (const GlyphRun& run : glyph_runs)
+        if (run.glyphs == glyphs && run.count == count) return run.consecutive;
+    bool consecutive = true;
+    for (int i = 1; i < count && consecutive; i++)
+        consecutive = glyphs[i].value == glyphs[i - 1].value + 1;
+    glyph_runs[glyph_run_next] = GlyphRun{glyphs, count, consecutive};
+    glyph_run_next = (glyph_run_next + 1) % 4;
+    return consecutive;
+}
+
+// Forgets what was remembered of a glyph array about to be freed.
+static void forget_glyph_run(const GlyphInfo* glyphs) {
+    for (GlyphRun& run : glyph_runs)
+        if (run.glyphs == glyphs) run = GlyphRun{};
+}
+
 // The glyph of a codepoint; a codepoint the font lacks falls back to '?', else to glyph 0.
 int GetGlyphIndex(Font font, int codepoint) {
     if (font.glyphs == nullptr || font.glyphCount <= 0) return 0;
+    if (glyphs_run_on(font)) {
+        long at = static_cast<long>(codepoint) - font.glyphs[0].value;
+        if (at >= 0 && at < font.glyphCount) return static_cast<int>(at);
+    }
     int fallback = 0;
     for (int i = 0; i < font.glyphCount; i++) {
         if (font.glyphs[i].value == codepoint) return i;
         if (font.glyphs[i].value == '?') fallback = i;
     }
     return fallback;
+}
+
+// GetGlyphIndex() of the ASCII codepoints met in one text, each searched for once: a text names
+// the same few letters again and again, and each search runs through the font's glyphs.
+struct GlyphLookup {
+    const Font* font;
+    int index[128]; // -1: not searched for yet
+};
+
+static void start_lookup(GlyphLookup* lookup, const Font* font) {
+    lookup->font = font;
+    for (int& index : lookup->index)
+        index = -1;
+}
+
+static int lookup_glyph(GlyphLookup* lookup, int codepoint) {
+    if (codepoint < 0 || codepoint >= 128) return GetGlyphIndex(*lookup->font, codepoint);
+    int& index = lookup->index[codepoint];
+    if (index < 0) index = GetGlyphIndex(*lookup->font, codepoint);
+    return index;
 }
 
 // How far a glyph moves the pen when measuring, in pixels at baseSize.
@@ -603,6 +667,8 @@ Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing
     if (noAtlas || font.glyphs == nullptr || text == nullptr || text[0] == '\0') return size;
     float lineWidth = 0.0f, maxWidth = 0.0f, height = fontSize;
     int lineChars = 0, maxChars = 0;
+    GlyphLookup lookup;
+    start_lookup(&lookup, &font);
     for (int i = 0; text[i] != '\0';) {
         int byteCount = 0;
         int codepoint = next_codepoint(&text[i], &byteCount);
@@ -614,7 +680,7 @@ Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing
             height += fontSize + TEXT_LINE_SPACING;
             continue;
         }
-        lineWidth += measured_advance(&font, GetGlyphIndex(font, codepoint));
+        lineWidth += measured_advance(&font, lookup_glyph(&lookup, codepoint));
         if (++lineChars > maxChars) maxChars = lineChars;
     }
     if (lineWidth > maxWidth) maxWidth = lineWidth;
@@ -648,6 +714,8 @@ void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, f
     if (font.texture.id == 0 || font.glyphs == nullptr || text == nullptr) return;
     float scale = fontSize / static_cast<float>(font.baseSize);
     Vector2 pen = {0.0f, 0.0f};
+    GlyphLookup lookup;
+    start_lookup(&lookup, &font);
     for (int i = 0; text[i] != '\0';) {
         int byteCount = 0;
         int codepoint = next_codepoint(&text[i], &byteCount);
@@ -656,7 +724,7 @@ void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, f
             pen = {0.0f, pen.y + fontSize + TEXT_LINE_SPACING};
             continue;
         }
-        int index = GetGlyphIndex(font, codepoint);
+        int index = lookup_glyph(&lookup, codepoint);
         if (codepoint != ' ' && codepoint != '\t')
             draw_glyph(font, index, Vector2{position.x + pen.x, position.y + pen.y}, scale, tint);
         int advance = font.glyphs[index].advanceX;

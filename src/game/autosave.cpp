@@ -115,11 +115,10 @@ bool play_file_into_new_record(const char* name) {
 
 // The saved run played in a record of its own, to tell the menu its eggs left; a save that
 // plays only in part, or is of an older version, is written back as the part that plays, the
-// old file kept aside first.
+// old file kept aside first. The caller puts the random source back.
 void look_at_save(GameMemory& peek) {
     AutosaveState& state = g->autosave;
     GameMemory* current = g;
-    const std::mt19937_64 random = context().random;
     g = &peek;
     level_build_builtin();
     history_reset();
@@ -168,7 +167,6 @@ void look_at_save(GameMemory& peek) {
     g = &peek;
     replace_with_run();
     g = current;
-    context().random = random;
 }
 
 bool run_finished() {
@@ -201,7 +199,10 @@ void autosave_frame_end() {
     AutosaveState& state = g->autosave;
     state.notice_left = std::max(0.0f, state.notice_left - GetFrameTime());
     if (!state.enabled) return;
-    const FileResult failed = files()->take_failure();
+    // A table without take_failure_of reports every file's failures as one.
+    const FileResult failed = files()->take_failure_of != nullptr
+                                  ? files()->take_failure_of(SAVE_NAME)
+                                  : files()->take_failure();
     if (failed.status != FileStatus::OK) {
         turn_off(failure_text(failed));
         return;

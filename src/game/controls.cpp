@@ -19,13 +19,14 @@ struct PadButtons {
     int first;
     int second;
 };
-constexpr PadButtons PAD_BUTTONS[] = {
+constexpr PadButtons PAD_BUTTONS[CONTROL_COUNT] = {
     {GAMEPAD_BUTTON_RIGHT_FACE_DOWN, 0},                             // CONFIRM: A
     {GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, 0},                            // BACK: B
     {GAMEPAD_BUTTON_RIGHT_FACE_UP, 0},                               // CONTINUE: Y
     {GAMEPAD_BUTTON_LEFT_TRIGGER_1, GAMEPAD_BUTTON_RIGHT_FACE_LEFT}, // UNDO: LB, X
     {GAMEPAD_BUTTON_RIGHT_TRIGGER_1, GAMEPAD_BUTTON_RIGHT_FACE_UP},  // REDO: RB, Y
     {GAMEPAD_BUTTON_MIDDLE_LEFT, 0},                                 // RESTART: View
+    {GAMEPAD_BUTTON_RIGHT_TRIGGER_2, 0},                             // RESTART_ROOM: RT
     {GAMEPAD_BUTTON_MIDDLE_RIGHT, 0},                                // MAP: Menu
     {GAMEPAD_BUTTON_LEFT_TRIGGER_2, 0},                              // HELP: LT
 };
@@ -34,9 +35,9 @@ struct ControlNames {
     const char* keys;
     const char* pad;
 };
-constexpr ControlNames NAMES[] = {
-    {"ENTER", "A"}, {"ESCAPE", "B"}, {"C", "Y"},    {"Z", "LB"},
-    {"Y", "RB"},    {"R", "VIEW"},   {"M", "MENU"}, {"F1", "LT"},
+constexpr ControlNames NAMES[CONTROL_COUNT] = {
+    {"ENTER", "A"}, {"ESCAPE", "B"}, {"C", "Y"},    {"Z", "LB"},  {"Y", "RB"},
+    {"R", "VIEW"},  {"T", "RT"},     {"M", "MENU"}, {"F1", "LT"},
 };
 
 // The extra keys of each direction: the keypad's straight key, then the two corner keys of the

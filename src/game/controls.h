@@ -18,9 +18,11 @@ enum class Control : uint8_t {
     UNDO,
     REDO,
     RESTART,
+    RESTART_ROOM,
     MAP,
     HELP,
 };
+constexpr int CONTROL_COUNT = 9; // the members of Control
 
 // Once per frame, before the screen's input: notes whether a key or a pad was used last, so the
 // hints can name the one in hand.

@@ -14,6 +14,7 @@
 // NOTE: the writer thread touches nothing but the queue below, under its lock, and the files.
 #include "host_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -50,7 +51,8 @@ struct Writer {
     std::thread thread;
     bool busy = false;
     bool stop = false;
-    FileResult failure{FileStatus::OK, 0}; // the first failure since take_failure
+    // The first failure of each name since it was taken, oldest first.
+    std::vector<std::pair<std::string, FileResult>> failures;
     // The thread's alone: the file last appended to or replaced, open for appending, and a name
     // whose write failed, whose appends are dropped until it is replaced.
     std::string open_name;
@@ -154,7 +156,7 @@ int open_for_append(const std::string& name) {
 bool carry_out(Writer& w, const Request& r) {
     if (r.op == Op::REPLACE) {
         close_open(w);
-        w.broken_name.clear();
+        if (r.name == w.broken_name) w.broken_name.clear();
         w.open_fd = replace_durably(r.name, r.bytes);
         if (w.open_fd >= 0) w.open_name = r.name;
     } else if (r.op == Op::REMOVE) {
@@ -190,15 +192,19 @@ void writer_loop() {
         requests.swap(w.queue);
         w.busy = true;
         held.unlock();
-        FileResult failure{FileStatus::OK, 0};
+        std::vector<std::pair<std::string, FileResult>> failed;
         for (const Request& r : requests) {
-            if (!carry_out(w, r) && failure.status == FileStatus::OK)
-                failure = FileResult{FileStatus::FAILED, errno};
+            if (!carry_out(w, r))
+                failed.emplace_back(r.name, FileResult{FileStatus::FAILED, errno});
         }
         requests.clear();
         held.lock();
         w.busy = false;
-        if (w.failure.status == FileStatus::OK) w.failure = failure;
+        for (auto& f : failed) {
+            const bool known = std::any_of(w.failures.begin(), w.failures.end(),
+                                           [&](const auto& k) { return k.first == f.first; });
+            if (!known) w.failures.push_back(std::move(f));
+        }
         w.idle.notify_all();
     }
 }
@@ -297,9 +303,22 @@ FileResult files_keep_aside(const char* name, const char* tag, char* kept, size_
 FileResult files_take_failure() {
     Writer& w = writer();
     std::lock_guard<std::mutex> held(w.lock);
-    const FileResult failure = w.failure;
-    w.failure = FileResult{FileStatus::OK, 0};
+    const FileResult failure =
+        w.failures.empty() ? FileResult{FileStatus::OK, 0} : w.failures.front().second;
+    w.failures.clear();
     return failure;
+}
+
+FileResult files_take_failure_of(const char* name) {
+    Writer& w = writer();
+    std::lock_guard<std::mutex> held(w.lock);
+    for (auto f = w.failures.begin(); f != w.failures.end(); ++f) {
+        if (f->first != name) continue;
+        const FileResult failure = f->second;
+        w.failures.erase(f);
+        return failure;
+    }
+    return FileResult{FileStatus::OK, 0};
 }
 
 constexpr HostFiles POSIX_FILES{
@@ -310,6 +329,7 @@ constexpr HostFiles POSIX_FILES{
     .keep_aside = files_keep_aside,
     .wait = files_wait,
     .take_failure = files_take_failure,
+    .take_failure_of = files_take_failure_of,
 };
 
 } // namespace

@@ -48,6 +48,9 @@ struct HostFiles {
     // The first queued operation that failed since the last call, or OK. After a failure the
     // host drops further appends to that file until it is replaced.
     FileResult (*take_failure)();
+    // The first failed operation on `name` since the last call for it (or since take_failure),
+    // or OK: so that each caller learns of its own files' failures only.
+    FileResult (*take_failure_of)(const char* name);
 };
 
 // The host's side: the service on a POSIX system, for the working directory (host_files.cpp,

@@ -39,8 +39,9 @@ template <typename E> struct Detail<std::vector<E, std::pmr::polymorphic_allocat
 } // namespace layout
 
 // The fingerprint of `Type` from the list `FIELDS` (a macro taking X), as a constant expression.
-// offsetof on a record that is not standard-layout (it holds growable arrays) is what GCC and
-// Clang both give; their warning about it is silenced here only.
+// Use it to initialise a constant, not inside another macro's arguments, where Clang does not
+// see the pragma below. offsetof on a record that is not standard-layout (it holds growable
+// arrays) is what GCC and Clang both give; their warning about it is silenced here only.
 #define LAYOUT_FIELD_(name)                                                                        \
     h = layout::mix(h, offsetof(LayoutRecord, name));                                              \
     h = layout::mix(h, sizeof(LayoutRecord::name));                                                \

@@ -460,7 +460,8 @@ void draw_lost_run_panel() {
     Panel panel = scaled_panel_style();
     panel.v_align = VAlignment::BOTTOM;
     text_panel(panel,
-               scratch_format("THIS RUN IS LOST%s%s: %s\n%s undo   T restart the room   %s restart",
+               scratch_format("THIS RUN IS LOST%s%s: %s\n%s undo   %s restart the room   %s "
+                              "restart",
                               room < 0 ? "" : " IN THE ", where, why, control_name(Control::UNDO),
-                              control_name(Control::RESTART)));
+                              control_name(Control::RESTART_ROOM), control_name(Control::RESTART)));
 }

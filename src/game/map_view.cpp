@@ -98,7 +98,8 @@ EntityIndex index_entities() {
     return index;
 }
 
-// The high-contrast map (a setting): bright things on dark floor, every one at least three
+// The high-contrast map (a setting; the legend's entries name the same colours): bright things
+// on dark floor, every one at least three
 // times as bright as the floor (in relative luminance, with the usual 0.05 for flare), walls
 // light and holes blue, so what matters reads at a glance whatever one's sight.
 Color high_contrast_color(EntityIndex index, IVec2 cell) {
@@ -259,7 +260,7 @@ void draw_gate_marks(MapLayout layout) {
 // The red band across the lower third of each hard egg's square, as on its sprite.
 void draw_hard_egg_bands(MapLayout layout) {
     const int band = layout.cell_size / 3;
-    if (band < 1) return;
+    if (band < 1 || g->settings.high_contrast_map) return; // its hard eggs are plain yellow
     for (const Entity& entity : g->entities) {
         if (entity.kind != EntityKind::HARD_EGG || entity.pos == g->player.pos) continue;
         const int x = layout.x + (entity.pos.x - layout.first.x) * layout.cell_size;
@@ -270,11 +271,17 @@ void draw_hard_egg_bands(MapLayout layout) {
 
 struct LegendEntry {
     Color color;
+    Color high_contrast; // the same thing on the high-contrast map
     const char* name;
 };
 constexpr LegendEntry LEGEND[] = {
-    {MAP_PLAYER, "YOU"}, {MAP_EGG, "EGG"},   {MAP_PUSH_EGG, "PUSH EGG"}, {MAP_HARD_EGG, "HARD EGG"},
-    {MAP_BALL, "BALL"},  {MAP_HOLE, "HOLE"}, {MAP_GATE, "GATE"},
+    {MAP_PLAYER, {255, 0, 0, 255}, "YOU"},
+    {MAP_EGG, {255, 255, 255, 255}, "EGG"},
+    {MAP_PUSH_EGG, {0, 255, 255, 255}, "PUSH EGG"},
+    {MAP_HARD_EGG, {255, 220, 0, 255}, "HARD EGG"},
+    {MAP_BALL, {255, 0, 255, 255}, "BALL"},
+    {MAP_HOLE, {0, 80, 255, 255}, "HOLE"},
+    {MAP_GATE, MAP_GATE, "GATE"},
 };
 
 // One row of coloured squares and names, centred above the hint.
@@ -293,9 +300,10 @@ void draw_legend(int screen_w, int bottom) {
                   style.background_colors[0]);
     for (const LegendEntry& entry : LEGEND) {
         const float y = top + frame;
+        const bool high_contrast = g->settings.high_contrast_map;
         DrawRectangle(static_cast<int>(x), static_cast<int>(y), static_cast<int>(size),
-                      static_cast<int>(size), entry.color);
-        if (same_color(entry.color, MAP_HARD_EGG))
+                      static_cast<int>(size), high_contrast ? entry.high_contrast : entry.color);
+        if (same_color(entry.color, MAP_HARD_EGG) && !high_contrast)
             DrawRectangle(static_cast<int>(x), static_cast<int>(y + size * 2.0f / 3.0f),
                           static_cast<int>(size), static_cast<int>(size / 3.0f), MAP_HARD_EGG_BAND);
         x += size + gap * 0.5f;

@@ -60,7 +60,13 @@ constexpr Line WALK_LINE{{{"ARROWS", true},
                          8};
 constexpr Line HELP_LINE{
     {{"F1", true}, {" or ", false}, {"PAD LT", true}, {" while playing: every control", false}}, 4};
-constexpr Line QUIT_LINE{{{"ESCAPE", true}, {" or ", false}, {"PAD B", true}, {" quit", false}}, 4};
+constexpr Line QUIT_LINE{{{"ESCAPE", true},
+                          {" or ", false},
+                          {"PAD B", true},
+                          {" quit   ", false},
+                          {"O", true},
+                          {" settings", false}},
+                         6};
 
 // The end screen's two lines, over its picture's band.
 constexpr Line END_KEYS_LINE{{{"ENTER", true},

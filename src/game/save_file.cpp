@@ -11,8 +11,10 @@
 #include <cstring>
 #include <zlib.h>
 
+#include "context.h"
 #include "embedded.h"
 #include "game_state.h"
+#include "level.h"
 #include "lost_run.h"
 #include "run_actions.h"
 
@@ -78,15 +80,46 @@ uint32_t save_crc32(const uint8_t* bytes, size_t size) {
     return static_cast<uint32_t>(crc);
 }
 
+// NOTE: the identity is taken from the level as built, not from the images' bytes, so images
+// written again with the same pixels (another encoder, a padding chunk) keep every save.
 uint32_t save_level_identity() {
     static const uint32_t identity = [] {
-        uLong crc = crc32(0L, Z_NULL, 0);
-        crc = crc32(crc, embed_level_tiles_png, static_cast<uInt>(embed_level_tiles_png_size));
-        crc = crc32(crc, embed_level_entities_png,
-                    static_cast<uInt>(embed_level_entities_png_size));
-        return static_cast<uint32_t>(crc);
+        GameMemory* outer = g;
+        const std::mt19937_64 random = context().random;
+        std::pmr::polymorphic_allocator<GameMemory> alloc(general_allocator());
+        GameMemory* level = alloc.new_object<GameMemory>();
+        g = level;
+        level_build_builtin();
+        std::pmr::vector<uint8_t> bytes(general_allocator());
+        auto put = [&](int32_t v) {
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        };
+        for (const Tile& t : level->tiles) {
+            bytes.push_back(static_cast<uint8_t>(t.kind));
+            bytes.push_back(static_cast<uint8_t>(t.height));
+            bytes.push_back(static_cast<uint8_t>(t.feature));
+        }
+        for (const Entity& e : level->entities) {
+            bytes.push_back(static_cast<uint8_t>(e.kind));
+            put(e.pos.x);
+            put(e.pos.y);
+        }
+        put(level->player.pos.x);
+        put(level->player.pos.y);
+        alloc.delete_object(level);
+        g = outer;
+        context().random = random;
+        return save_crc32(bytes.data(), bytes.size());
     }();
     return identity;
+}
+
+uint32_t save_level_images_crc() {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, embed_level_tiles_png, static_cast<uInt>(embed_level_tiles_png_size));
+    crc = crc32(crc, embed_level_entities_png, static_cast<uInt>(embed_level_entities_png_size));
+    return static_cast<uint32_t>(crc);
 }
 
 void save_encode(std::pmr::vector<uint8_t>& out) {
@@ -115,13 +148,15 @@ SaveLoad save_load(const uint8_t* bytes, size_t size) {
     out.version = get_u32(bytes + 8);
     g->replaying = true;
     if (out.version == 1 || out.version == 2) {
-        if (get_u32(bytes + 12) != save_level_identity()) {
+        // The world the file holds shows whether it fits this level, whatever images the level
+        // had then; one that does not fit is damaged only if it names this build's images.
+        if (save_convert_v2(bytes, size, &out.why)) {
+            out.verdict = SaveVerdict::LOADED;
+        } else if (get_u32(bytes + 12) == save_level_images_crc()) {
+            out.verdict = SaveVerdict::DAMAGED;
+        } else {
             out.verdict = SaveVerdict::OTHER_LEVEL;
             out.why = "a save of another level";
-        } else if (save_convert_v2(bytes, size, &out.why)) {
-            out.verdict = SaveVerdict::LOADED;
-        } else {
-            out.verdict = SaveVerdict::DAMAGED;
         }
     } else if (out.version != SAVE_VERSION) {
         out.verdict = SaveVerdict::OTHER_VERSION;

@@ -21,8 +21,13 @@ constexpr size_t SAVE_RECORD_SIZE = 2; // the action and its check
 // A save larger than this is not one of ours: four million actions, seconds of replay.
 constexpr size_t SAVE_MAX_BYTES = 8 << 20;
 
-// The CRC-32 of the two built-in level images, in the order tiles, entities.
+// The level's identity: the CRC-32 of the level as built (every tile's kind, height and
+// feature, every entity's kind and cell, the start cell).
 uint32_t save_level_identity();
+
+// The CRC-32 of the two built-in level images, tiles then entities: the level identity of the
+// saves of versions 1 and 2.
+uint32_t save_level_images_crc();
 
 // Replaces `out` with the save of the run in g: the header and a record per action.
 void save_encode(std::pmr::vector<uint8_t>& out);

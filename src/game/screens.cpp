@@ -89,9 +89,11 @@ void draw_background(Texture2D picture) {
 // the new run changes.
 void start_new_run() {
     const AutosaveState kept = g->autosave;
+    const bool pad_in_use = g->pad_in_use; // the hints go on naming what is in the player's hand
     game_memory_release();
     game_init();
     g->autosave = kept;
+    g->pad_in_use = pad_in_use;
     autosave_new_run();
     g->screen = Screen::PLAYING;
 }

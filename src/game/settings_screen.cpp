@@ -3,9 +3,11 @@
 #include "settings_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "action_sounds.h"
 #include "context.h"
+#include "controls.h"
 #include "settings.h"
 #include "text_panel.h"
 
@@ -79,19 +81,39 @@ void change(SettingsRow row, int direction) {
     }
 }
 
+constexpr int PAD_COUNT = 4; // raylib's gamepads 0..3, read alike
+
+// True in the frame the button went down on any pad.
+bool pad_pressed(int button) {
+    for (int pad = 0; pad < PAD_COUNT; ++pad) {
+        if (IsGamepadAvailable(pad) && IsGamepadButtonPressed(pad, button)) return true;
+    }
+    return false;
+}
+
+// The pad's Menu button: on the main menu it opens the settings (on the playing screen it opens
+// the map), and on the settings screen it closes them.
+bool pad_menu_pressed() {
+    return pad_pressed(GAMEPAD_BUTTON_MIDDLE_RIGHT);
+}
+
 SettingsRow selected() {
     return static_cast<SettingsRow>(std::clamp(g->settings_row, 0, SETTINGS_ROW_COUNT - 1));
 }
 
+// The keys and the pad's d-pad and A alike.
 void keyboard_input() {
-    if (IsKeyPressed(KEY_UP) || IsKeyPressed(KEY_W))
+    if (IsKeyPressed(KEY_UP) || IsKeyPressed(KEY_W) || pad_pressed(GAMEPAD_BUTTON_LEFT_FACE_UP))
         g->settings_row = (g->settings_row + SETTINGS_ROW_COUNT - 1) % SETTINGS_ROW_COUNT;
-    if (IsKeyPressed(KEY_DOWN) || IsKeyPressed(KEY_S))
+    if (IsKeyPressed(KEY_DOWN) || IsKeyPressed(KEY_S) || pad_pressed(GAMEPAD_BUTTON_LEFT_FACE_DOWN))
         g->settings_row = (g->settings_row + 1) % SETTINGS_ROW_COUNT;
     const SettingsRow row = selected();
-    const bool left = IsKeyPressed(KEY_LEFT) || IsKeyPressed(KEY_A);
-    const bool right = IsKeyPressed(KEY_RIGHT) || IsKeyPressed(KEY_D);
-    const bool enter = IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_SPACE);
+    const bool left =
+        IsKeyPressed(KEY_LEFT) || IsKeyPressed(KEY_A) || pad_pressed(GAMEPAD_BUTTON_LEFT_FACE_LEFT);
+    const bool right = IsKeyPressed(KEY_RIGHT) || IsKeyPressed(KEY_D) ||
+                       pad_pressed(GAMEPAD_BUTTON_LEFT_FACE_RIGHT);
+    const bool enter =
+        IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_SPACE) || pad_control_pressed(Control::CONFIRM);
     if (is_volume(row)) {
         if (left) change(row, -1);
         if (right || enter) change(row, +1);
@@ -140,12 +162,14 @@ int column_top(int screen_h) {
 
 bool settings_screen_input() {
     if (!g->settings_open) {
-        if (!IsKeyPressed(KEY_O)) return false;
+        const bool pad_opens = g->screen == Screen::MAIN_MENU && pad_menu_pressed();
+        if (!IsKeyPressed(KEY_O) && !pad_opens) return false;
         g->settings_open = true;
         g->settings_row = 0;
         return true;
     }
-    if (IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_O) || IsKeyPressed(KEY_BACKSPACE)) {
+    if (IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_O) || IsKeyPressed(KEY_BACKSPACE) ||
+        pad_control_pressed(Control::BACK) || pad_menu_pressed()) {
         close_screen();
         return true;
     }
@@ -209,5 +233,8 @@ void draw_settings_screen() {
     Panel hint = counters_panel_style();
     hint.font_size = 16;
     hint.v_align = VAlignment::BOTTOM;
-    text_panel(hint, "ARROWS CHOOSE AND CHANGE   ENTER CHANGES   ESC OR O CLOSES");
+    // The hint names the pad's buttons once a pad was used last, as the game's other hints do.
+    const bool pad = std::strcmp(control_name(Control::CONFIRM), "ENTER") != 0;
+    text_panel(hint, pad ? "D-PAD CHOOSES AND CHANGES   A CHANGES   B OR MENU CLOSES"
+                         : "ARROWS CHOOSE AND CHANGE   ENTER CHANGES   ESC OR O CLOSES");
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // settings_screen.h - the settings screen, over the main menu or the playing screen.
 //
-// O opens it; the arrow keys (or W and S) choose a line, Left and Right (A and D) or Enter and
-// Space change it, Escape, O or Backspace close it, and the mouse chooses and changes a line by
-// clicking it (a volume: the left half turns it down, the right half up). Closing writes the
+// O opens it (and on the main menu the pad's Menu button); the arrow keys (or W and S, or a
+// d-pad) choose a line, Left and Right (A and D, the d-pad) or Enter, Space and the pad's A change
+// it, Escape, O, Backspace, the pad's B or Menu close it, and the mouse chooses and changes a line
+// by clicking it (a volume: the left half turns it down, the right half up). Closing writes the
 // settings file.
 #pragma once
 

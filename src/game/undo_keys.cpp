@@ -47,7 +47,9 @@ void update_undo_keys() {
     if ((IsKeyPressed(KEY_R) || pad_control_pressed(Control::RESTART)) &&
         play_action(ACTION_RESTART_RUN))
         lost_run_update();
-    if (IsKeyPressed(KEY_T) && play_action(ACTION_RESTART_ROOM)) lost_run_update();
+    if ((IsKeyPressed(KEY_T) || pad_control_pressed(Control::RESTART_ROOM)) &&
+        play_action(ACTION_RESTART_ROOM))
+        lost_run_update();
     const HistoryKey key = held_key();
     if (key == HistoryKey::NONE) {
         g->history_key_timer = STEP_INTERVAL;

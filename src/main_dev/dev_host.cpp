@@ -276,9 +276,13 @@ void on_fault(DevHost& host) {
     bool same_record = asked && now == host.record && host.record != nullptr;
     bool restored = false;
     if (same_record && host.snapshot_taken && record_is_ours(host)) {
-        *static_cast<GameMemory*>(host.record) = *host.snapshot;
-        context().random = s_random_snapshot;
-        restored = true;
+        // Guarded too: the call may have left an array half changed.
+        restored = guarded(host, "the record's restore",
+                           [&] { *static_cast<GameMemory*>(host.record) = *host.snapshot; });
+        if (restored)
+            context().random = s_random_snapshot;
+        else
+            same_record = false; // given up: the game restarts
     }
     unload_copy(host.module, host.copy_path);
     if (!same_record) host.record = nullptr; // released by the call, or never made
@@ -341,6 +345,26 @@ bool remove_copy_dir(const char* dir) {
     return rmdir(dir) == 0;
 }
 
+// Whether the process `pid` has ended for sure: there is none, or it is a zombie (ended, but not
+// yet reaped by its parent, as a killed host often is for a while). EPERM from kill means it
+// runs under another user: not ended.
+bool process_ended(pid_t pid) {
+    if (kill(pid, 0) != 0) return errno == ESRCH;
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    FILE* file = fopen(path, "r");
+    if (file == nullptr) return false;
+    char line[512] = "";
+    bool zombie = false;
+    if (fgets(line, sizeof line, file) != nullptr) {
+        // "pid (name) state ...": the name may hold spaces and parentheses, the last ')' ends it.
+        const char* close = strrchr(line, ')');
+        zombie = close != nullptr && close[1] == ' ' && close[2] == 'Z';
+    }
+    fclose(file);
+    return zombie;
+}
+
 // The folder copies go to: TMPDIR or /tmp.
 const char* temp_dir() {
     const char* tmp = getenv("TMPDIR");
@@ -371,8 +395,7 @@ int remove_stale_copy_dirs(const char* tmp) {
         snprintf(path, sizeof path, "%s/%s", tmp, name);
         struct stat st {};
         if (lstat(path, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) continue;
-        // Only a process that is gone for sure: EPERM means it runs under another user.
-        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (!process_ended(static_cast<pid_t>(pid))) continue;
         if (remove_copy_dir(path)) ++removed;
     }
     closedir(d);

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <pthread.h>
 #include <thread>
@@ -86,6 +88,18 @@ void on_signal(int signal, siginfo_t* info, void* context) {
     siglongjmp(s_guard.jump, 1);
 }
 
+// Whether a debugger is attached: a call stopped at a breakpoint is not an endless loop.
+bool debugger_attached() {
+    FILE* status = fopen("/proc/self/status", "r");
+    if (status == nullptr) return false;
+    char line[256];
+    bool traced = false;
+    while (fgets(line, sizeof line, status) != nullptr)
+        if (strncmp(line, "TracerPid:", 10) == 0) traced = atoi(line + 10) != 0;
+    fclose(status);
+    return traced;
+}
+
 void watchdog_loop() {
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -94,6 +108,7 @@ void watchdog_loop() {
         uint64_t serial = s_guard.serial.load();
         int64_t deadline = s_guard.deadline_ns.load();
         if (deadline == 0 || now_ns() < deadline) continue;
+        if (debugger_attached()) continue;
         if (!s_guard.deadline_ns.compare_exchange_strong(deadline, 0)) continue;
         s_guard.fired_serial.store(serial);
         pthread_kill(s_guard.thread, WATCHDOG_SIGNAL);

@@ -28,7 +28,8 @@ struct Fault {
 
 // Installs the handlers and an alternate signal stack (so a stack overflow is caught too) for the
 // calling thread, and starts the watchdog, which ends a guarded call that has run for longer than
-// `watchdog_seconds` (0: no watchdog). Once per process; later calls only set the limit.
+// `watchdog_seconds` (0: no watchdog), unless a debugger is attached then. Once per process;
+// later calls only set the limit.
 void fault_guard_install(double watchdog_seconds);
 
 // Runs call(data) under the guard. True when it returned; false when a fault ended it, which is

@@ -163,8 +163,19 @@ TEST(PngDecoding, DamagedImageDataIsRefused) {
     Bytes short_data =
         make_png(Bytes(rgba.begin(), rgba.end() - width * 4), width, height - 1, {2});
     short_data[8 + 8 + 7] = static_cast<unsigned char>(height);
+    // Chunks the decoder refuses in an RGBA image, put before the IEND chunk of a sound one.
+    auto with_chunk = [&](const char* type, const Bytes& body) {
+        Bytes png = make_png(rgba, width, height, {1});
+        Bytes end(png.end() - 12, png.end());
+        png.resize(png.size() - 12);
+        put_chunk(png, type, body);
+        png.insert(png.end(), end.begin(), end.end());
+        return png;
+    };
     const Case cases[] = {
         {"a row filter that does not exist", unknown_filter},
+        {"a second IHDR chunk", with_chunk("IHDR", ihdr)},
+        {"a tRNS chunk in an image with alpha", with_chunk("tRNS", Bytes(6, 0))},
         {"less data than the rows need", short_data},
     };
     for (const Case& c : cases) {

@@ -237,6 +237,32 @@ TEST_F(Text, GivenCodepointsAreLoadedInOrderAndUnknownOnesFallBackToTheFirst) {
     UnloadFont(pair);
 }
 
+// Glyphs are found as raylib's search finds them, the first glyph of the codepoint, whatever
+// shortcut is taken for fonts of consecutive codepoints: for the fixture's 32 to 126, for a list
+// whose ends look consecutive but whose middle repeats a codepoint, and for a font loaded where
+// a freed one with other codepoints was.
+TEST_F(Text, GlyphsAreFoundAsASearchFromTheFirstFindsThem) {
+    for (int c = 32; c < 127; c++)
+        EXPECT_EQ(GetGlyphIndex(font, c), c - 32) << c;
+    EXPECT_EQ(GetGlyphIndex(font, 31), '?' - 32);
+    EXPECT_EQ(GetGlyphIndex(font, 127), '?' - 32);
+    int repeated[] = {'A', 'C', 'C', 'D'}; // ends three apart, as consecutive ones would be
+    for (int round = 0; round < 2; round++) {
+        Font odd = LoadFontEx(FONT_PATH.c_str(), 32, repeated, 4);
+        ASSERT_EQ(odd.glyphCount, 4);
+        EXPECT_EQ(GetGlyphIndex(odd, 'A'), 0);
+        EXPECT_EQ(GetGlyphIndex(odd, 'C'), 1);
+        EXPECT_EQ(GetGlyphIndex(odd, 'D'), 3);
+        EXPECT_EQ(GetGlyphIndex(odd, 'B'), 0);
+        UnloadFont(odd);
+        int run[] = {'A', 'B', 'C', 'D'};
+        Font consecutive = LoadFontEx(FONT_PATH.c_str(), 32, run, 4);
+        EXPECT_EQ(GetGlyphIndex(consecutive, 'C'), 2);
+        EXPECT_EQ(GetGlyphIndex(consecutive, 'E'), 0);
+        UnloadFont(consecutive);
+    }
+}
+
 TEST_F(Text, FailedLoadsGiveAnEmptyFontAndAWarning) {
     std::vector<unsigned char> ttf = read_file(FONT_PATH);
     ASSERT_FALSE(ttf.empty());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <spawn.h>
@@ -57,6 +58,12 @@ void save_as(const fs::path& dir, const std::string& bytes) {
 
 std::string fixture(const char* name) {
     return read_bytes(fs::path(GAME_SOURCE_DIR "/tests/fixtures/save_v2") / name);
+}
+
+// The committed version 2 save is converted while the level it was made on ships; once the level
+// has changed, it is another level's save, kept as such.
+bool fixture_level_ships() {
+    return std::stoul(fixture("level_identity.txt"), nullptr, 16) == save_level_identity();
 }
 
 // `good` holds four steps, each a record of two bytes after the header.
@@ -109,7 +116,8 @@ const SaveFault SAVE_FAULTS[] = {
     // An older version's save from this level: converted, the old file kept.
     {"AVersion2Save",
      [](const fs::path& d, const std::string&) { save_as(d, fixture("midway_undone.sav")); }, 1,
-     "run.sav.v2", 395},
+     fixture_level_ships() ? "run.sav.v2" : "run.sav.other-level",
+     fixture_level_ships() ? 395 : -1},
     // Not a file: left alone, and autosave is off rather than writing around it.
     {"ADirectoryInItsPlace",
      [](const fs::path& d, const std::string&) { fs::create_directories(d / "run.sav" / "x"); }, 1,

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     g = &record;
     level_build_builtin();
     history_reset();
+    std::printf("level identity: %08x\n", save_level_identity());
     write_seed(dir, "fresh.sav");
     play(steps, 0, 40);
     write_seed(dir, "early.sav");

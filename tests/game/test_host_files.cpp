@@ -140,15 +140,17 @@ TEST_F(HostFiles, ReadRefusesWhatIsNotARegularFileBeforeOpeningIt) {
 // file is replaced, so the file never holds a gap.
 TEST_F(HostFiles, AFailedWriteIsReportedOnceWithItsCause) {
     replace("run.sav", "start");
-    fs::remove("run.sav");
     fs::create_directory("run.sav.tmp"); // the next replace cannot make its temporary file
     replace("run.sav", "new");
-    const FileResult failed = files_->take_failure();
+    EXPECT_EQ(files_->take_failure_of("settings.txt").status, FileStatus::OK)
+        << "another file's failure is not this one's";
+    const FileResult failed = files_->take_failure_of("run.sav");
     EXPECT_EQ(failed.status, FileStatus::FAILED);
     EXPECT_EQ(failed.error, EISDIR) << std::strerror(failed.error);
-    EXPECT_EQ(files_->take_failure().status, FileStatus::OK) << "reported once";
+    EXPECT_EQ(files_->take_failure_of("run.sav").status, FileStatus::OK) << "reported once";
+    replace("settings.txt", "another file written");
     append("run.sav", "dropped");
-    EXPECT_FALSE(fs::exists("run.sav"));
+    EXPECT_EQ(read_text("run.sav"), "start") << "appends stay dropped until run.sav is replaced";
     fs::remove("run.sav.tmp");
     replace("run.sav", "again");
     append("run.sav", "+1");

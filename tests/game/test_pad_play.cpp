@@ -125,11 +125,13 @@ TEST_F(PadPlay, AStartsARunAndHintsNameWhatWasUsedLast) {
     tap(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(g->screen, Screen::PLAYING);
     EXPECT_EQ(g->steps, 0);
+    EXPECT_STREQ(control_name(Control::UNDO), "LB") << "the new run's hints name the pad at once";
     tap(SDL_CONTROLLER_BUTTON_DPAD_UP); // a press on the new run's record
     EXPECT_EQ(g->steps, 1);
     EXPECT_EQ(g->facing, Direction::UP);
     EXPECT_STREQ(control_name(Control::UNDO), "LB");
     EXPECT_STREQ(control_name(Control::MAP), "MENU");
+    EXPECT_STREQ(control_name(Control::RESTART_ROOM), "RT");
     host_tap(KEY_LEFT_SHIFT);
     EXPECT_STREQ(control_name(Control::UNDO), "Z");
     EXPECT_STREQ(control_name(Control::MAP), "M");

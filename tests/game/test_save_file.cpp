@@ -78,11 +78,20 @@ class SaveFile : public ::testing::Test {
         };
         for (size_t i = 0; i < steps; ++i) {
             act(step_action(solution[i].step, solution[i].facing));
-            if (i % 7 == 3) act(ACTION_UNDO);
-            if (i % 7 == 3 && i % 2 == 1) act(ACTION_REDO);
+            // Undone, then done again by a redo or by the same step anew (which drops the redo),
+            // so the run keeps to the solution's way.
+            if (i % 7 == 3) {
+                act(ACTION_UNDO);
+                act(i % 2 == 1 ? ACTION_REDO : step_action(solution[i].step, solution[i].facing));
+            }
             if (i == steps / 2) {
                 act(ACTION_RESTART_RUN);
                 act(ACTION_UNDO);
+            }
+            // The first room the run stands in after three quarters, restarted once.
+            if (i >= steps * 3 / 4 && !room_restarted_ && play_action(ACTION_RESTART_ROOM)) {
+                states_.push_back(state_of_g());
+                room_restarted_ = true;
             }
         }
         std::pmr::vector<uint8_t> bytes;
@@ -99,11 +108,13 @@ class SaveFile : public ::testing::Test {
 
     GameMemory record_{};
     std::vector<State> states_; // states_[n]: after the first n actions
+    bool room_restarted_ = false;
 };
 
 TEST_F(SaveFile, ARunLoadsBackAsTheSameRunAndWritesTheSameBytes) {
-    const std::pmr::vector<uint8_t> bytes = play_mixed_run(120);
+    const std::pmr::vector<uint8_t> bytes = play_mixed_run(400);
     ASSERT_GT(g->eggs_destroyed, 0);
+    ASSERT_TRUE(room_restarted_) << "the run restarted no room";
     const std::pmr::vector<uint8_t> actions(g->actions);
     EXPECT_EQ(bytes.size(), SAVE_HEADER_SIZE + actions.size() * SAVE_RECORD_SIZE);
     const SaveLoad loaded = load(bytes);
@@ -193,7 +204,7 @@ TEST_F(SaveFile, AnActionThatCannotBePlayedEndsTheLoadBeforeIt) {
         {"a step of two", static_cast<uint8_t>(ACTION_STEP | 3), false},
         {"an undo with nothing done", ACTION_UNDO, true},
         {"a redo with nothing undone", ACTION_REDO, false},
-        {"a restart of the room, which this build has not", ACTION_RESTART_ROOM, false},
+        {"a restart of the room outside every room", ACTION_RESTART_ROOM, false},
     };
     const std::vector<SolutionStep> solution = read_solution_steps();
     for (const Case& c : cases) {
@@ -233,10 +244,12 @@ std::string fixture(const char* name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-uint32_t level_of(const std::string& bytes) {
-    uint32_t level = 0;
-    std::memcpy(&level, bytes.data() + 12, sizeof level);
-    return level;
+// The identity (save_level_identity) of the level the fixtures were made on, as committed beside
+// them: while it is the level that ships, they must convert.
+bool fixtures_level_ships() {
+    const uint32_t made_on =
+        static_cast<uint32_t>(std::stoul(fixture("level_identity.txt"), nullptr, 16));
+    return made_on == save_level_identity();
 }
 
 // The two committed saves of version 2 give the run their play makes (see the fixtures' README).
@@ -272,7 +285,7 @@ TEST_F(SaveFile, Version2SavesAreConvertedIntoTheRunTheyHeld) {
         const std::string bytes = fixture(c.file);
         ASSERT_GT(bytes.size(), SAVE_HEADER_SIZE) << c.file;
         const SaveLoad loaded = load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        if (level_of(bytes) != save_level_identity()) {
+        if (!fixtures_level_ships()) {
             // The level has changed since the fixtures were made: they are another level's now.
             EXPECT_EQ(loaded.verdict, SaveVerdict::OTHER_LEVEL) << c.file;
             continue;
@@ -290,8 +303,11 @@ TEST_F(SaveFile, Version2SavesAreConvertedIntoTheRunTheyHeld) {
 // A version 2 save whose history does not give the world it holds is refused, not believed.
 TEST_F(SaveFile, AVersion2HistoryThatDoesNotFitItsWorldIsRefused) {
     std::string bytes = fixture("midway_undone.sav");
-    if (level_of(bytes) != save_level_identity()) GTEST_SKIP() << "the fixtures' level is gone";
-    // The snapshot's player moved one cell, the body's checksum made to match.
+    if (!fixtures_level_ships()) GTEST_SKIP() << "the fixtures' level is gone";
+    // The snapshot's player moved one cell, the body's checksum made to match; the level named
+    // is this build's images, so the save is of this level and damaged.
+    const uint32_t images = save_level_images_crc();
+    std::memcpy(bytes.data() + 12, &images, sizeof images);
     const size_t player_x = 24 + 4 + 16384 * 3 + 1;
     bytes[player_x] = static_cast<char>(bytes[player_x] + 1);
     const uint32_t crc =

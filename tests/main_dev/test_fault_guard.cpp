@@ -65,7 +65,7 @@ const FaultCase FAULT_CASES[] = {
     {"integer division by zero", integer_division, SIGFPE},
     {"trap instruction", trap, SIGILL},
     {"bus error", bus_error, SIGBUS},
-    {"endless loop", endless, WATCHDOG_SIGNAL},
+    {"endless loop", endless, WATCHDOG_SIGNAL}, // (waits for ever under a debugger)
     {"stack overflow", stack_overflow, SIGSEGV},
 };
 

@@ -64,6 +64,7 @@ class FaultRollback : public DevHostTest {
   protected:
     void TearDown() override {
         unsetenv("VORREL_TEST_FAULT");
+        fault_guard_install(0); // no watchdog for the tests after this one
         DevHostTest::TearDown();
     }
     void play_a_little() {
@@ -113,6 +114,28 @@ TEST_F(FaultRollback, EachFaultOfANewBuildIsRolledBackAndTheRunGoesOn) {
         ASSERT_TRUE(frames_until([&] { return host_.reloads == reloads + 1; }));
         EXPECT_EQ(record(), before.at);
     }
+}
+
+// The brightness of the last frame's pixel at (x, y).
+int brightness_at(int x, int y) {
+    Image screen = LoadImageFromScreen();
+    Color c = GetImageColor(screen, x, y);
+    UnloadImage(screen);
+    return c.r + c.g + c.b;
+}
+
+TEST_F(FaultRollback, TheMessageIsDrawnOverTheGamesOwnFrames) {
+    SetWindowSize(1280, 180); // the world's disc leaves the left edge to the background
+    play_a_little();
+    frame();
+    int before = brightness_at(2, 8);
+    ASSERT_GT(before, 40) << "the background is too dark to see a panel on";
+    setenv("VORREL_TEST_FAULT", "abort", 1);
+    replace_module(FAULTY_MODULE_FILE);
+    ASSERT_TRUE(frames_until([&] { return host_.faults == 1; }));
+    frame(); // drawn by the earlier build, with the message over it
+    EXPECT_LT(brightness_at(2, 8), before / 2) << "no panel over the frame";
+    EXPECT_EQ(brightness_at(2, 170), before) << "the panel covers more than its lines";
 }
 
 class FaultAtStart : public FaultRollback {

@@ -26,6 +26,13 @@ pid_t ended_pid() {
     return child;
 }
 
+// Whether `pid` has ended and waits to be reaped.
+bool zombie_seen(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+}
+
 class CopyDirs : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -49,6 +56,12 @@ class CopyDirs : public ::testing::Test {
 TEST_F(CopyDirs, OnlyTheFoldersOfEndedHostsGo) {
     std::string dead = std::to_string(ended_pid());
     std::string alive = std::to_string(getpid());
+    // A child that has ended but is not reaped yet: a zombie, as a killed host often is.
+    pid_t zombie_pid = fork();
+    if (zombie_pid == 0) _exit(0);
+    std::string zombie = std::to_string(zombie_pid);
+    for (int i = 0; i < 200 && !zombie_seen(zombie_pid); ++i)
+        usleep(5000);
     struct Case {
         std::string name;
         bool removed;
@@ -56,6 +69,7 @@ TEST_F(CopyDirs, OnlyTheFoldersOfEndedHostsGo) {
     const Case cases[] = {
         {"vorrel-dev-" + dead + "-a1b2c3", true},   // its host ended
         {"vorrel-dev-" + alive + "-d4e5f6", false}, // its host runs
+        {"vorrel-dev-" + zombie + "-j1k2l3", true}, // its host ended, not yet reaped
         {"vorrel-dev-1-g7h8i9", false},             // init: runs, so not ended
         {"vorrel-dev-x7Yk2p", false},               // no process number: cannot tell
         {"vorrel-dev--" + dead, false},             // no number where it belongs
@@ -66,7 +80,9 @@ TEST_F(CopyDirs, OnlyTheFoldersOfEndedHostsGo) {
     // A file, not a folder, with a copy folder's name.
     std::ofstream(tmp_ / ("vorrel-dev-" + dead + "-file")) << "not a folder";
 
-    EXPECT_EQ(remove_stale_copy_dirs(tmp_.c_str()), 1);
+    EXPECT_EQ(remove_stale_copy_dirs(tmp_.c_str()), 2);
+    int status = 0;
+    waitpid(zombie_pid, &status, 0);
     for (const Case& c : cases)
         EXPECT_EQ(fs::exists(tmp_ / c.name), !c.removed) << c.name;
     EXPECT_TRUE(fs::exists(tmp_ / ("vorrel-dev-" + dead + "-file")));

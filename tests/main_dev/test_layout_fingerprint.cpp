@@ -88,6 +88,10 @@ struct EndsShortPlusOne {
 LAYOUT_EVERY_FIELD_LISTED(EndsShortPlusOne, ENDS_SHORT_PLUS_ONE_FIELDS)
 
 constexpr uint64_t BASE = LAYOUT_FINGERPRINT(Base, BASE_FIELDS);
+constexpr uint64_t RENAMED = LAYOUT_FINGERPRINT(Renamed, RENAMED_FIELDS);
+constexpr uint64_t ENDS_SHORT = LAYOUT_FINGERPRINT(EndsShort, ENDS_SHORT_FIELDS);
+constexpr uint64_t ENDS_SHORT_PLUS_ONE =
+    LAYOUT_FINGERPRINT(EndsShortPlusOne, ENDS_SHORT_PLUS_ONE_FIELDS);
 
 struct Variant {
     const char* change;
@@ -123,12 +127,11 @@ TEST(LayoutFingerprint, EveryLayoutChangeChangesItEvenAtTheSameSize) {
 
 TEST(LayoutFingerprint, AFieldAfterTheLastOneInTheTailPaddingChangesIt) {
     static_assert(sizeof(EndsShort) == sizeof(EndsShortPlusOne));
-    EXPECT_NE(LAYOUT_FINGERPRINT(EndsShort, ENDS_SHORT_FIELDS),
-              LAYOUT_FINGERPRINT(EndsShortPlusOne, ENDS_SHORT_PLUS_ONE_FIELDS));
+    EXPECT_NE(ENDS_SHORT, ENDS_SHORT_PLUS_ONE);
 }
 
 TEST(LayoutFingerprint, OtherNamesForTheSameLayoutKeepIt) {
-    EXPECT_EQ(LAYOUT_FINGERPRINT(Renamed, RENAMED_FIELDS), BASE);
+    EXPECT_EQ(RENAMED, BASE);
 }
 
 TEST(LayoutFingerprint, TheGameModuleExportsTheGamesOwn) {

@@ -60,9 +60,13 @@ inline FileResult memory_take_failure() {
     return {FileStatus::OK, 0};
 }
 
-inline const HostFiles MEMORY_HOST_FILES{memory_read,        memory_replace,    memory_append,
-                                         memory_remove,      memory_keep_aside, memory_wait,
-                                         memory_take_failure};
+inline FileResult memory_take_failure_of(const char*) {
+    return {FileStatus::OK, 0};
+}
+
+inline const HostFiles MEMORY_HOST_FILES{memory_read,         memory_replace,        memory_append,
+                                         memory_remove,       memory_keep_aside,     memory_wait,
+                                         memory_take_failure, memory_take_failure_of};
 
 // Serves `files` as the context's file service while it lives.
 struct UseMemoryFiles {

@@ -6,8 +6,11 @@
  *   Everything is drawn straight into the window's back buffer, as raylib does, with no render
  *   target copied into it every frame; only while the window's buffer is not the size last
  *   reported for the window is a target of that size drawn into and copied (PLATFORM.target).
- *   Axis-aligned quads are drawn as rectangle fills and texture copies, everything else as two
- *   triangles. Textures whose texels are all opaque carry a mark in their user data, so that
+ *   On an accelerated renderer, textured quads in a row that share a texture and blending are
+ *   gathered and handed over as one geometry at their exact positions, as raylib's batch is
+ *   (see the quad batch below); flat quads, and every quad on SDL's software renderer, are
+ *   drawn as rectangle fills and texture copies when axis-aligned, else as two triangles.
+ *   Textures whose texels are all opaque carry a mark in their user data, so that
  *   drawing them untinted needs no blending. Textures given back are kept until the frame is
  *   shown, for the next texture of the same kind and size (see render_destroy_texture).
  *
@@ -92,6 +95,7 @@ static SDL_Texture* current_target(void) {
 // buffer is not (yet) the reported size, frames are drawn into a render target of that size and
 // copied to the window, so that they always have the size the game is told.
 void render_fit_window(int width, int height) {
+    flush_quad_batch(); // into the target it was gathered for
     CORE.window.width = width;
     CORE.window.height = height;
     SDL_Renderer* renderer = PLATFORM.renderer;
@@ -261,6 +265,7 @@ GpuTexture* render_create_target(int width, int height) {
 // untinted and unscaled into a render target of its size, which is read back. The current
 // render target, the texture's blend mode and its tint are left as they were.
 unsigned char* render_read_texture(GpuTexture* gpu_texture, int width, int height) {
+    flush_quad_batch(); // what was gathered for the texture comes first
     SDL_Texture* texture = sdl(gpu_texture);
     SDL_Renderer* renderer = PLATFORM.renderer;
     SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
