@@ -632,26 +632,6 @@ int GetGlyphIndex(Font font, int codepoint) {
     return fallback;
 }
 
-// GetGlyphIndex() of the ASCII codepoints met in one text, each searched for once: a text names
-// the same few letters again and again, and each search runs through the font's glyphs.
-struct GlyphLookup {
-    const Font* font;
-    int index[128]; // -1: not searched for yet
-};
-
-static void start_lookup(GlyphLookup* lookup, const Font* font) {
-    lookup->font = font;
-    for (int& index : lookup->index)
-        index = -1;
-}
-
-static int lookup_glyph(GlyphLookup* lookup, int codepoint) {
-    if (codepoint < 0 || codepoint >= 128) return GetGlyphIndex(*lookup->font, codepoint);
-    int& index = lookup->index[codepoint];
-    if (index < 0) index = GetGlyphIndex(*lookup->font, codepoint);
-    return index;
-}
-
 // How far a glyph moves the pen when measuring, in pixels at baseSize.
 static float measured_advance(const Font* font, int index) {
     const GlyphInfo* glyph = &font->glyphs[index];
@@ -667,8 +647,6 @@ Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing
     if (noAtlas || font.glyphs == nullptr || text == nullptr || text[0] == '\0') return size;
     float lineWidth = 0.0f, maxWidth = 0.0f, height = fontSize;
     int lineChars = 0, maxChars = 0;
-    GlyphLookup lookup;
-    start_lookup(&lookup, &font);
     for (int i = 0; text[i] != '\0';) {
         int byteCount = 0;
         int codepoint = next_codepoint(&text[i], &byteCount);
@@ -680,7 +658,7 @@ Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing
             height += fontSize + TEXT_LINE_SPACING;
             continue;
         }
-        lineWidth += measured_advance(&font, lookup_glyph(&lookup, codepoint));
+        lineWidth += measured_advance(&font, GetGlyphIndex(font, codepoint));
         if (++lineChars > maxChars) maxChars = lineChars;
     }
     if (lineWidth > maxWidth) maxWidth = lineWidth;
@@ -714,8 +692,6 @@ void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, f
     if (font.texture.id == 0 || font.glyphs == nullptr || text == nullptr) return;
     float scale = fontSize / static_cast<float>(font.baseSize);
     Vector2 pen = {0.0f, 0.0f};
-    GlyphLookup lookup;
-    start_lookup(&lookup, &font);
     for (int i = 0; text[i] != '\0';) {
         int byteCount = 0;
         int codepoint = next_codepoint(&text[i], &byteCount);
@@ -724,7 +700,7 @@ void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, f
             pen = {0.0f, pen.y + fontSize + TEXT_LINE_SPACING};
             continue;
         }
-        int index = lookup_glyph(&lookup, codepoint);
+        int index = GetGlyphIndex(font, codepoint);
         if (codepoint != ' ' && codepoint != '\t')
             draw_glyph(font, index, Vector2{position.x + pen.x, position.y + pen.y}, scale, tint);
         int advance = font.glyphs[index].advanceX;

@@ -212,13 +212,20 @@ const LevelTrap LEVEL_TRAPS[] = {
     // The lane's egg into the gate, then three feeder eggs pushed west and down the walkway
     // into the corner pit: two are left for the three the gate still needs. Told as the third
     // enters the walkway, from which only the pit is left.
-    {"three comb eggs in the corner pit", 413,
+    {"three comb eggs in the corner pit", 454,
      "RDRDDDDDDDDDDDDULLLLRRRRUUUUUUUUUUUULLLLDLDDDDDDDDDDDDURRRRRUULLLLRRRRUUUUUUUUUULLLLDLDDDD"
      "DDDDDDDDUUURRRRRUULLLLRRRRUUUUUUUULLLLDLDDDDDDDDDDDD",
      140, LostTrap::GATE},
     // After the first hard egg, the steps that used to push the ball off its row: the cells
     // beside the row are walls, so nothing moves and the run is never lost.
-    {"stepping stones' ball stays on its row", 747, "LL71LLLL", 8, LostTrap::NONE},
+    // In the dune channels, from the room's entry: the egg at (92, 29) pushed diagonally (with
+    // the one at (93, 30) in front of it) leaves a push egg where no push reaches a hole; the
+    // room search finds that first move losing.
+    {"dune egg pushed into a slot without a hole", 360, "LL3", 2, LostTrap::DEAD_PUSH_EGG},
+    // On the island, as the ball has crossed: the north pier's west egg pushed up into the
+    // corner by the moat, where no push reaches a hole; the room search's first losing move.
+    {"island egg pushed up into the pier's corner", 978, "RU", 1, LostTrap::DEAD_PUSH_EGG},
+    {"stepping stones' ball stays on its row", 788, "LL71LLLL", 8, LostTrap::NONE},
 };
 
 class LostRunLevelTrap : public ::testing::TestWithParam<LevelTrap> {};

@@ -257,14 +257,15 @@ FIGURES_TEXT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "room_fi
 
 
 def read_expected(path=FIGURES_TEXT):
-    """name: (least decision points, the greedy player's end), the figures a room must keep."""
+    """name: (least decision points, the greedy player's end, widest ring), the figures a room
+    must keep and the widest ring its search may take."""
     expected = {}
     with open(path, encoding="utf-8") as f:
         for line in f:
             if line.startswith(";") or not line.strip():
                 continue
-            name, decisions, greedy = (part.strip() for part in line.split("|"))
-            expected[name] = (int(decisions), greedy)
+            name, decisions, greedy, ring = (part.strip() for part in line.split("|"))
+            expected[name] = (int(decisions), greedy, int(ring))
     return expected
 
 
@@ -363,14 +364,15 @@ def main():
         rect, section, entry, exit_cell = ROOMS[name]
         world, steps = world_and_steps(section)
         steps = steps_from(world, steps, entry)
-        room = open_room(world, rect, entry, exit_cell, args.margin)
+        ring = min(args.margin, expected.get(name, (0, None, args.margin))[2])
+        room = open_room(world, rect, entry, exit_cell, ring)
         if binary:
             report, figures = fast_search(binary, room, args.limit, steps)
             if not args.table:
                 print(f"{name}: {report}", end="")
             if figures["cut"] or "losing" not in figures:
                 failed.append(name)
-            least, greedy = expected.get(name, (0, None))
+            least, greedy, _ = expected.get(name, (0, None, 0))
             if figures.get("decisions", 0) < least or (greedy and figures.get("greedy") != greedy):
                 print(f"{name}: {figures.get('decisions')} decision points (at least {least}), "
                       f"greedy player {figures.get('greedy')} (recorded: {greedy})",
