@@ -65,8 +65,10 @@ constexpr Line QUIT_LINE{{{"ESCAPE", true},
                           {"PAD B", true},
                           {" quit   ", false},
                           {"O", true},
+                          {" or ", false},
+                          {"PAD MENU", true},
                           {" settings", false}},
-                         6};
+                         8};
 
 // The end screen's two lines, over its picture's band.
 constexpr Line END_KEYS_LINE{{{"ENTER", true},
