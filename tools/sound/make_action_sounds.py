@@ -21,6 +21,8 @@ import sys
 
 import numpy as np
 
+from make_egg_sounds import band  # the same soft-edged band filter as the egg sounds
+
 RATE = 44100
 EDGE_FADE = 0.003  # seconds of fade at both ends, so nothing clicks
 
@@ -29,18 +31,6 @@ REPO = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 def seconds(n):
     return np.arange(int(RATE * n)) / RATE
-
-
-def band(signal, low_hz, high_hz):
-    """Band-limits a signal with a soft-edged mask in the frequency domain."""
-    spectrum = np.fft.rfft(signal)
-    freqs = np.fft.rfftfreq(len(signal), 1.0 / RATE)
-    mask = np.ones_like(freqs)
-    if low_hz > 0:
-        mask *= 1.0 / (1.0 + (low_hz / np.maximum(freqs, 1.0)) ** 4)
-    if high_hz > 0:
-        mask *= 1.0 / (1.0 + (freqs / high_hz) ** 4)
-    return np.fft.irfft(spectrum * mask, len(signal))
 
 
 def glide_tone(t, start_hz, end_hz, harmonics=(1.0,)):
