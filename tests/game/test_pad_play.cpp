@@ -12,8 +12,8 @@
 #include "controls.h"
 #include "fixture_world.h"
 #include "game_state.h"
+#include "pad_host.h"
 #include "test_host.h"
-#include "virtual_pad.h"
 
 namespace {
 
@@ -33,20 +33,11 @@ IVec2 at(int col, int row) {
     return {ORIGIN.x + col, ORIGIN.y + row};
 }
 
-class PadPlay : public ::testing::Test {
+class PadPlay : public PadHostTest {
   protected:
-    void SetUp() override {
-        virtual_pad_prepare();
-        host_open(host_default_dir());
-        pad_ = virtual_pad_attach();
-        ASSERT_NE(pad_.joystick, nullptr) << SDL_GetError();
-        host_frames(2);
-        ASSERT_TRUE(IsGamepadAvailable(0));
-    }
     void TearDown() override {
-        virtual_pad_detach(pad_);
         if (host_record_ != nullptr) g = host_record_;
-        host_close();
+        PadHostTest::TearDown();
     }
     // The room instead of the level, on the playing screen; the host's record comes back at the
     // end.
@@ -57,14 +48,6 @@ class PadPlay : public ::testing::Test {
         g->screen = Screen::PLAYING;
         host_frame();
     }
-    // Presses a pad button for one frame and lets it go in the next.
-    void tap(SDL_GameControllerButton button) {
-        virtual_pad_button(pad_, button, true);
-        host_frame();
-        virtual_pad_button(pad_, button, false);
-        host_frame();
-    }
-    VirtualPad pad_;
     GameMemory room_;
     GameMemory* host_record_ = nullptr;
 };

@@ -5,33 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "game_state.h"
+#include "pad_host.h"
 #include "test_host.h"
-#include "virtual_pad.h"
 
 namespace {
 
-class SettingsPad : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        virtual_pad_prepare();
-        host_open(host_default_dir());
-        pad_ = virtual_pad_attach();
-        ASSERT_NE(pad_.joystick, nullptr) << SDL_GetError();
-        host_frames(2);
-        ASSERT_TRUE(IsGamepadAvailable(0));
-    }
-    void TearDown() override {
-        virtual_pad_detach(pad_);
-        host_close();
-    }
-    void tap(SDL_GameControllerButton button) {
-        virtual_pad_button(pad_, button, true);
-        host_frame();
-        virtual_pad_button(pad_, button, false);
-        host_frame();
-    }
-    VirtualPad pad_;
-};
+using SettingsPad = PadHostTest;
 
 TEST_F(SettingsPad, MenuOpensItTheDpadAndAChangeAndBClosesIt) {
     tap(SDL_CONTROLLER_BUTTON_START);
