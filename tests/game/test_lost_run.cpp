@@ -57,6 +57,14 @@ const TrapCase TRAP_CASES[] = {
      {"############", "#Op.....#..#", "#.......#..#", "#@.p.p.pO.e#", "#.......#..#",
       "############"},
      LostTrap::GATE},
+    // The pit lanes without a ball: the third lane's chain pushed down into its hole. The gate
+    // (41, 65) before the egg in the first lane takes four; the two eggs in the right-hand pocket
+    // can only leave it one at a time, and the lane's last egg only by way of its own hole, so
+    // three are left for it although four stand where today's floor leads to it.
+    {"pit lanes' chain pushed into its hole",
+     {"##############", "#............#", "#...........##", "##..........##", "###.pO#p..#.##",
+      "#####O##@#pp.#", "#####p##p.####", "#####O##1#####", "##############"},
+     LostTrap::GATE},
     // A push egg pushed into a corner: no push ever moves it again.
     {"push egg in a corner", {"#######", "#p...##", "#..@.O#", "#######"}, LostTrap::DEAD_PUSH_EGG},
     // A push egg against a wall can only slide along it, and no hole lies along that wall.
@@ -73,6 +81,12 @@ const TrapCase OPEN_CASES[] = {
       "############"},
      LostTrap::NONE},
     {"row of push eggs before a hole", {"#########", "#@ppp..O#", "#########"}, LostTrap::NONE},
+    // The pit lanes one step earlier, the chain still above its hole: the pocket's first egg
+    // goes into the third lane's hole, which frees the way for the chain's top egg to the gate.
+    {"pit lanes before the chain is pushed",
+     {"##############", "#............#", "#...........##", "##..........##", "###.pO#p@.#.##",
+      "#####O##p#pp.#", "#####p##p.####", "#####O##O#####", "##############"},
+     LostTrap::NONE},
     {"corridor egg whose blocker the player can reach from the far side",
      {"############", "#..........#", "#..#######.#", "#..F@p..e.O#", "#..#########",
       "############"},
