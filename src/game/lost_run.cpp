@@ -317,13 +317,13 @@ std::vector<uint8_t> feeders(IVec2 hole) {
 // delivered; one pushed into another hole is gone (until a first hole fills, holes stay holes).
 // So the search may find more than play can bring, never fewer; when it runs out of room it
 // says the whole group.
-constexpr int BOX = 16;           // the widest box searched
-constexpr int GROUP_MOST = 6;     // the most eggs a group may hold
-constexpr int GROUP_REACH = 2;    // eggs this close (in steps) search together
-constexpr int STATES_MOST = 1024; // the most states one search visits
+constexpr int BOX = 16;          // the widest box searched
+constexpr int GROUP_MOST = 6;    // the most eggs a group may hold
+constexpr int GROUP_REACH = 2;   // eggs this close (in steps) search together
+constexpr int STATES_MOST = 512; // the most states one search visits
 // The most states all searches of one check visit, and how far above what a hole needs the plain
 // count may lie for its groups to be searched at all: searching less only weakens the proof.
-constexpr int CHECK_STATES_MOST = 4096;
+constexpr int CHECK_STATES_MOST = 1024;
 constexpr int SEARCH_MARGIN = 2;
 constexpr uint8_t OUT = 255; // no cell: a gone egg, a player outside the box
 
@@ -758,8 +758,63 @@ IVec2 lost_gate(const Occupants& occupants, const Region& everywhere,
 
 } // namespace
 
+namespace {
+
+// The last verdict and the world it was found for. The verdict depends on the tiles, the entities
+// and the walkable area the player stands in; a step that moved the player by one cell and
+// changed nothing else keeps him in that area, so walking costs a comparison, not a check.
+struct LastVerdict {
+    bool valid = false;
+    std::vector<Tile> tiles;
+    std::vector<Entity> entities;
+    IVec2 player{};
+    LostTrap verdict = LostTrap::NONE;
+    IVec2 cell{};
+};
+LastVerdict last;
+
+bool same_tile(const Tile& a, const Tile& b) {
+    return a.kind == b.kind && a.height == b.height && a.feature == b.feature;
+}
+
+bool only_walked() {
+    if (!last.valid || std::abs(g->player.pos.x - last.player.x) > 1 ||
+        std::abs(g->player.pos.y - last.player.y) > 1 ||
+        last.entities.size() != g->entities.size() || last.tiles.size() != g->tiles.size())
+        return false;
+    for (size_t i = 0; i < g->entities.size(); ++i) {
+        const Entity& a = g->entities[i];
+        const Entity& b = last.entities[i];
+        if (a.kind != b.kind || a.pos != b.pos) return false;
+    }
+    // Tiles change only where an entity was destroyed, so this rarely runs to a difference; it
+    // is one pass over the grid.
+    return std::equal(g->tiles.begin(), g->tiles.end(), last.tiles.begin(), same_tile);
+}
+
+LostTrap check_world(IVec2* cell);
+
+} // namespace
+
 LostTrap lost_run_check(IVec2* cell) {
     if (g->tiles.size() != static_cast<size_t>(GRID_CELLS)) return LostTrap::NONE;
+    if (only_walked()) {
+        last.player = g->player.pos;
+        *cell = last.cell;
+        return last.verdict;
+    }
+    last.verdict = check_world(&last.cell);
+    last.tiles.assign(g->tiles.begin(), g->tiles.end());
+    last.entities.assign(g->entities.begin(), g->entities.end());
+    last.player = g->player.pos;
+    last.valid = true;
+    *cell = last.cell;
+    return last.verdict;
+}
+
+namespace {
+
+LostTrap check_world(IVec2* cell) {
     const Occupants occupants = find_occupants();
     const Region region = player_region(occupants, std::vector<uint8_t>(GRID_CELLS, 0));
     for (const Entity& e : g->entities) {
@@ -786,6 +841,8 @@ LostTrap lost_run_check(IVec2* cell) {
     if (on_grid(*cell)) return LostTrap::GATE;
     return LostTrap::NONE;
 }
+
+} // namespace
 
 void lost_run_update() {
     g->lost = lost_run_check(&g->lost_cell);
