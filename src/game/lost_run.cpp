@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "context.h"
@@ -74,9 +75,50 @@ bool is_pushable(EntityKind kind) {
     return kind == EntityKind::PUSH_EGG || kind == EntityKind::BALL;
 }
 
+// A set of cells for the length of one check. A cell is in the set while its mark equals the
+// set's stamp, so emptying it is a new stamp, and the sets are lent from a pool and given back:
+// a check neither allocates nor clears a grid's worth of memory (it runs after every push).
+struct CellMarks {
+    std::vector<uint16_t> mark = std::vector<uint16_t>(GRID_CELLS, 0);
+    uint16_t stamp = 0;
+};
+
+std::vector<std::unique_ptr<CellMarks>> all_marks;
+std::vector<CellMarks*> free_marks;
+
+class Cells {
+  public:
+    Cells() {
+        if (free_marks.empty()) {
+            all_marks.push_back(std::make_unique<CellMarks>());
+            free_marks.push_back(all_marks.back().get());
+        }
+        marks_ = free_marks.back();
+        free_marks.pop_back();
+        if (++marks_->stamp == 0) {
+            std::fill(marks_->mark.begin(), marks_->mark.end(), uint16_t{0});
+            marks_->stamp = 1;
+        }
+    }
+    Cells(Cells&& other) noexcept : marks_(other.marks_) { other.marks_ = nullptr; }
+    Cells(const Cells&) = delete;
+    Cells& operator=(const Cells&) = delete;
+    Cells& operator=(Cells&&) = delete;
+    ~Cells() {
+        if (marks_ != nullptr) free_marks.push_back(marks_);
+    }
+    bool operator[](size_t i) const { return marks_->mark[i] == marks_->stamp; }
+    void set(size_t i) { marks_->mark[i] = marks_->stamp; }
+
+  private:
+    CellMarks* marks_;
+};
+
 // What stands on each cell: the first live entity in array order, as the rules find occupants.
+std::vector<int16_t> occupant_of(GRID_CELLS, -1);
+
 struct Occupants {
-    std::vector<int16_t> at = std::vector<int16_t>(GRID_CELLS, -1);
+    Cells known; // cells whose entry in occupant_of is this check's
 };
 
 Occupants find_occupants() {
@@ -84,20 +126,23 @@ Occupants find_occupants() {
     for (size_t i = g->entities.size(); i-- > 0;) {
         const Entity& e = g->entities[i];
         if (e.kind != EntityKind::NONE && on_grid(e.pos)) {
-            occupants.at[static_cast<size_t>(index_of(e.pos))] = static_cast<int16_t>(i);
+            const auto c = static_cast<size_t>(index_of(e.pos));
+            occupant_of[c] = static_cast<int16_t>(i);
+            occupants.known.set(c);
         }
     }
     return occupants;
 }
 
 EntityKind kind_at(const Occupants& occupants, IVec2 c) {
-    const int16_t i = occupants.at[static_cast<size_t>(index_of(c))];
-    return i < 0 ? EntityKind::NONE : g->entities[static_cast<size_t>(i)].kind;
+    const auto at = static_cast<size_t>(index_of(c));
+    if (!occupants.known[at]) return EntityKind::NONE;
+    return g->entities[static_cast<size_t>(occupant_of[at])].kind;
 }
 
 // The region of part 1, and what stands in it.
 struct Region {
-    std::vector<uint8_t> in = std::vector<uint8_t>(GRID_CELLS, 0);
+    Cells in;
     int push_eggs = 0;
     int balls = 0;
 };
@@ -136,7 +181,7 @@ bool could_open(const Region& region, const Occupants& occupants, IVec2 hole) {
 }
 
 void enter(Region& region, const Occupants& occupants, std::vector<int>& queue, IVec2 c) {
-    region.in[static_cast<size_t>(index_of(c))] = 1;
+    region.in.set(static_cast<size_t>(index_of(c)));
     queue.push_back(index_of(c));
     const EntityKind kind = kind_at(occupants, c);
     region.push_eggs += kind == EntityKind::PUSH_EGG;
@@ -144,11 +189,11 @@ void enter(Region& region, const Occupants& occupants, std::vector<int>& queue, 
 }
 
 // Part 1: where the player can ever go, never entering a cell marked in `blocked`.
-Region player_region(const Occupants& occupants, const std::vector<uint8_t>& blocked) {
+Region player_region(const Occupants& occupants, const Cells& blocked) {
     Region region;
     std::vector<int> queue;
     std::vector<int> holes; // holes met at the region's edge, not yet crossed
-    std::vector<uint8_t> met(GRID_CELLS, 0);
+    Cells met;
     enter(region, occupants, queue, g->player.pos);
     for (;;) {
         while (!queue.empty()) {
@@ -160,7 +205,7 @@ Region player_region(const Occupants& occupants, const std::vector<uint8_t>& blo
                 const auto i = static_cast<size_t>(index_of(n));
                 if (region.in[i] || blocked[i] || met[i]) continue;
                 if (is_open_hole(n)) {
-                    met[i] = 1;
+                    met.set(i);
                     holes.push_back(index_of(n));
                 } else {
                     enter(region, occupants, queue, n);
@@ -180,12 +225,12 @@ Region player_region(const Occupants& occupants, const std::vector<uint8_t>& blo
 }
 
 // Part 2: the cells from which a push egg can still be brought to an open hole.
-std::vector<uint8_t> live_cells() {
-    std::vector<uint8_t> live(GRID_CELLS, 0);
+Cells live_cells() {
+    Cells live;
     std::vector<int> queue;
     for (int i = 0; i < GRID_CELLS; ++i) {
         if (is_open_hole(cell_of(i))) {
-            live[static_cast<size_t>(i)] = 1;
+            live.set(static_cast<size_t>(i));
             queue.push_back(i);
         }
     }
@@ -200,7 +245,7 @@ std::vector<uint8_t> live_cells() {
             if (!is_open_hole(to) && is_wall(to)) continue;
             const auto i = static_cast<size_t>(index_of(from));
             if (live[i]) continue;
-            live[i] = 1;
+            live.set(i);
             queue.push_back(index_of(from));
         }
     }
@@ -227,10 +272,10 @@ bool walled_corridor(IVec2 c, IVec2 d) {
 }
 
 // Part 3 for the push egg at c moving along d: true when it is jammed for good.
-bool jammed(const Occupants& occupants, const std::vector<uint8_t>& live, IVec2 c, IVec2 d) {
+bool jammed(const Occupants& occupants, const Cells& live, IVec2 c, IVec2 d) {
     if (!held_sideways(c, d)) return false;
-    std::vector<uint8_t> corridor(GRID_CELLS, 0);
-    corridor[static_cast<size_t>(index_of(c))] = 1;
+    Cells corridor;
+    corridor.set(static_cast<size_t>(index_of(c)));
     EntityKind front = EntityKind::PUSH_EGG; // the pushable nearest the corridor's end
     IVec2 end = add(c, d);
     for (;; end = add(end, d)) {
@@ -244,7 +289,7 @@ bool jammed(const Occupants& occupants, const std::vector<uint8_t>& live, IVec2 
         if (is_open_hole(end) || end == g->player.pos) return false;
         if (!walled_corridor(end, d)) break;
         if (is_pushable(kind)) front = kind;
-        corridor[static_cast<size_t>(index_of(end))] = 1;
+        corridor.set(static_cast<size_t>(index_of(end)));
     }
     const EntityKind at_end = kind_at(occupants, end);
     if (at_end == EntityKind::NONE) {
@@ -255,7 +300,7 @@ bool jammed(const Occupants& occupants, const std::vector<uint8_t>& live, IVec2 
     }
     if (is_pushable(at_end)) return false;
     // A plain or hard egg blocks the corridor for as long as nobody reaches a cell beside it.
-    corridor[static_cast<size_t>(index_of(end))] = 1;
+    corridor.set(static_cast<size_t>(index_of(end)));
     const Region region = player_region(occupants, corridor);
     for (IVec2 s : DIRECTIONS) {
         const IVec2 n = add(end, s);
@@ -291,8 +336,8 @@ bool is_floor(IVec2 c) {
 }
 
 // The cells from which pushes over today's floor bring a pushable onto the hole.
-std::vector<uint8_t> feeders(IVec2 hole) {
-    std::vector<uint8_t> feed(GRID_CELLS, 0);
+Cells feeders(IVec2 hole) {
+    Cells feed;
     std::vector<int> queue{index_of(hole)};
     while (!queue.empty()) {
         const IVec2 to = cell_of(queue.back());
@@ -303,7 +348,7 @@ std::vector<uint8_t> feeders(IVec2 hole) {
             if (!is_floor(from) || !is_floor(pusher)) continue;
             const auto i = static_cast<size_t>(index_of(from));
             if (feed[i]) continue;
-            feed[i] = 1;
+            feed.set(i);
             queue.push_back(index_of(from));
         }
     }
@@ -532,17 +577,17 @@ struct DeliverySearch {
 
 // The open holes next to where the player walks without crossing any hole.
 std::vector<IVec2> holes_at_hand() {
-    std::vector<uint8_t> seen(GRID_CELLS, 0);
+    Cells seen;
     std::vector<int> queue{index_of(g->player.pos)};
     std::vector<IVec2> holes;
-    seen[static_cast<size_t>(queue.back())] = 1;
+    seen.set(static_cast<size_t>(queue.back()));
     while (!queue.empty()) {
         const IVec2 c = cell_of(queue.back());
         queue.pop_back();
         for (IVec2 d : DIRECTIONS) {
             const IVec2 n = add(c, d);
             if (is_wall(n) || seen[static_cast<size_t>(index_of(n))]) continue;
-            seen[static_cast<size_t>(index_of(n))] = 1;
+            seen.set(static_cast<size_t>(index_of(n)));
             if (is_open_hole(n)) {
                 holes.push_back(n);
             } else {
@@ -600,7 +645,7 @@ int deliverable(const std::vector<IVec2>& group, IVec2 hole) {
 // eggs as the search of each group of them (part 5) can bring there. `need` is the fewest the
 // hole takes: groups are searched only when the plain count lies close above it.
 Region fed_from(const Region& side, IVec2 hole, int need) {
-    const std::vector<uint8_t> feed = feeders(hole);
+    const Cells feed = feeders(hole);
     Region reach;
     std::vector<IVec2> eggs;
     for (const Entity& e : g->entities) {
@@ -639,10 +684,10 @@ Region fed_from(const Region& side, IVec2 hole, int need) {
     return reach;
 }
 
-std::vector<uint8_t> cells_marked(const std::vector<IVec2>& cells) {
-    std::vector<uint8_t> marked(GRID_CELLS, 0);
+Cells cells_marked(const std::vector<IVec2>& cells) {
+    Cells marked;
     for (IVec2 c : cells)
-        marked[static_cast<size_t>(index_of(c))] = 1;
+        marked.set(static_cast<size_t>(index_of(c)));
     return marked;
 }
 
@@ -652,14 +697,18 @@ IVec2 lost_gate_with(const Occupants& occupants, const Region& everywhere,
     constexpr IVec2 NO_CELL{-1, -1};
     const Region side = player_region(occupants, cells_marked(holes));
     // The eggs past the holes at hand, and the parts of the level past them, each numbered.
-    std::vector<int> part(GRID_CELLS, 0);
+    // part_of[i] holds cell i's part where `parted` has it.
+    static std::vector<int> part_of(GRID_CELLS, 0);
+    Cells parted;
+    auto part = [&](size_t i) { return parted[i] ? part_of[i] : 0; };
     std::vector<int> queue;
     int parts = 0;
     std::vector<uint8_t> barred_part(1, 0);
     for (int start = 0; start < GRID_CELLS; ++start) {
         const auto s0 = static_cast<size_t>(start);
-        if (!everywhere.in[s0] || side.in[s0] || part[s0]) continue;
-        part[s0] = ++parts;
+        if (!everywhere.in[s0] || side.in[s0] || part(s0)) continue;
+        part_of[s0] = ++parts;
+        parted.set(s0);
         barred_part.push_back(0);
         queue.assign(1, start);
         while (!queue.empty()) {
@@ -669,8 +718,9 @@ IVec2 lost_gate_with(const Occupants& occupants, const Region& everywhere,
                 const IVec2 n = add(c, d);
                 if (!on_grid(n)) continue;
                 const auto i = static_cast<size_t>(index_of(n));
-                if (!everywhere.in[i] || side.in[i] || part[i]) continue;
-                part[i] = parts;
+                if (!everywhere.in[i] || side.in[i] || part(i)) continue;
+                part_of[i] = parts;
+                parted.set(i);
                 queue.push_back(index_of(n));
             }
         }
@@ -678,7 +728,7 @@ IVec2 lost_gate_with(const Occupants& occupants, const Region& everywhere,
     bool barred = false;
     for (const Entity& e : g->entities) {
         if (!is_egg(e.kind) || !on_grid(e.pos)) continue;
-        const int p = part[static_cast<size_t>(index_of(e.pos))];
+        const int p = part(static_cast<size_t>(index_of(e.pos)));
         if (p == 0) continue;
         barred_part[static_cast<size_t>(p)] = 1;
         barred = true;
@@ -691,12 +741,12 @@ IVec2 lost_gate_with(const Occupants& occupants, const Region& everywhere,
     IVec2 first_gate{-1, -1};
     int cheapest_gate = 5;
     for (size_t k = 0; k < holes.size(); ++k) {
-        const int p = part[static_cast<size_t>(index_of(holes[k]))];
+        const int p = part(static_cast<size_t>(index_of(holes[k])));
         bool leads = p != 0 && barred_part[static_cast<size_t>(p)];
         for (IVec2 d : DIRECTIONS) {
             const IVec2 n = add(holes[k], d);
             if (!on_grid(n)) continue;
-            const int q = part[static_cast<size_t>(index_of(n))];
+            const int q = part(static_cast<size_t>(index_of(n)));
             leads = leads || (q != 0 && barred_part[static_cast<size_t>(q)]);
         }
         if (!leads) continue;
@@ -816,7 +866,7 @@ namespace {
 
 LostTrap check_world(IVec2* cell) {
     const Occupants occupants = find_occupants();
-    const Region region = player_region(occupants, std::vector<uint8_t>(GRID_CELLS, 0));
+    const Region region = player_region(occupants, Cells());
     for (const Entity& e : g->entities) {
         *cell = e.pos;
         if (e.kind == EntityKind::HARD_EGG && region.balls == 0 &&
@@ -828,7 +878,7 @@ LostTrap check_world(IVec2* cell) {
         if (is_egg(e.kind) && !region.in[static_cast<size_t>(index_of(e.pos))])
             return LostTrap::UNREACHABLE;
     }
-    const std::vector<uint8_t> live = live_cells();
+    const Cells live = live_cells();
     for (const Entity& e : g->entities) {
         if (e.kind != EntityKind::PUSH_EGG) continue;
         *cell = e.pos;
