@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <memory>
 #include <vector>
 
@@ -823,10 +825,6 @@ struct LastVerdict {
 };
 LastVerdict last;
 
-bool same_tile(const Tile& a, const Tile& b) {
-    return a.kind == b.kind && a.height == b.height && a.feature == b.feature;
-}
-
 bool only_walked() {
     if (!last.valid || std::abs(g->player.pos.x - last.player.x) > 1 ||
         std::abs(g->player.pos.y - last.player.y) > 1 ||
@@ -837,9 +835,10 @@ bool only_walked() {
         const Entity& b = last.entities[i];
         if (a.kind != b.kind || a.pos != b.pos) return false;
     }
-    // Tiles change only where an entity was destroyed, so this rarely runs to a difference; it
-    // is one pass over the grid.
-    return std::equal(g->tiles.begin(), g->tiles.end(), last.tiles.begin(), same_tile);
+    // Tiles change only where an entity was destroyed, so this rarely runs to a difference; a
+    // tile is three bytes without padding, so the grid compares as one block of memory.
+    static_assert(sizeof(Tile) == 3 && std::is_trivially_copyable_v<Tile>);
+    return std::memcmp(g->tiles.data(), last.tiles.data(), g->tiles.size() * sizeof(Tile)) == 0;
 }
 
 LostTrap check_world(IVec2* cell);
