@@ -27,9 +27,21 @@
 //    that lead to such eggs are gates, and one must be filled from this side. Until a first hole
 //    is filled the floor (no wall, no open hole) stays as it is, so that first hole takes only
 //    the pushables today's floor leads onto it. When no gate can be filled that way, a pit filled
-//    first would have to leave enough pushables for the cheapest gate, and no ball may be able to
-//    smash a hard egg (whose five cells of egg ground change the floor); otherwise the way on is
-//    closed for good.
+//    first would have to leave enough pushables for the cheapest gate; otherwise the way on is
+//    closed for good. A ball on this side may smash a hard egg on this side, which makes the
+//    holes among its five cells floor: those holes count as floor from the start (never as gates
+//    or pits), so a smash changes nothing the proof leans on.
+// 5. How many push eggs today's floor leads onto a hole: the plain count takes every push egg
+//    on a cell from which pushes over the floor reach the hole. Eggs in a pocket may stand in one
+//    another's way (the pusher's cell of one is where the other stands), so when the plain count
+//    lies just above what the hole needs, each group of nearby eggs is searched move by move in a
+//    small box around it, with every other entity left out, the player free to come in at any
+//    opening of the box and an egg pushed out of the box counted as brought to the hole. The
+//    search can only find more than play brings, never fewer; cut short, it counts the whole
+//    group.
+//
+// The check runs after every step, and most steps only walk: the verdict of the last world is
+// kept, and a world that differs from it only by the player's one step keeps it.
 #include "lost_run.h"
 
 #include <algorithm>

@@ -218,6 +218,7 @@ struct LevelTrap {
     const char* moves;
     size_t lost_from;
     LostTrap want;
+    IVec2 filled{-1, -1}; // a hole the moves fill up, where the row shows a way on
 };
 
 constexpr IVec2 SECTION_START{-1, -1};
@@ -267,13 +268,17 @@ const LevelTrap LEVEL_TRAPS[] = {
      LostTrap::NONE},
     // The pit lanes' chain pushed down into the third lane's hole, from the room's entry: the
     // room alone can no longer be finished (the room search), but the vault's ball can still be
-    // brought over to fill the first lane's gate with one egg, so the run is not lost.
+    // brought over to fill the first lane's gate with one egg, so the run is not lost: the moves
+    // after the trap smash the vault's door and chasm egg with it, push it back out and down to
+    // the lanes, and drop an egg and then the ball into the gate.
     {"pit lanes' chain pushed into its hole while the vault's ball can come",
      "# The last hall",
      {40, 62},
-     "DRRRRDD",
-     7,
-     LostTrap::NONE},
+     "DRRRRDD"
+     "UU7777777LLLLLLL71RRRRRRRRRRR9DDDDDD1D3U79DDL3",
+     53,
+     LostTrap::NONE,
+     {41, 65}},
 };
 
 class LostRunLevelTrap : public ::testing::TestWithParam<LevelTrap> {};
@@ -305,6 +310,9 @@ TEST_P(LostRunLevelTrap, ToldFromTheMoveThatMakesIt) {
         } else {
             ASSERT_NE(verdict, LostTrap::NONE) << "move " << i << " '" << moves[i] << "'";
         }
+    }
+    if (on_grid(trap.filled)) {
+        EXPECT_EQ(tile_at(trap.filled).kind, TileKind::EGG_FULL);
     }
 }
 
