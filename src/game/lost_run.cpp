@@ -117,7 +117,14 @@ class Cells {
     Cells(Cells&& other) noexcept : marks_(other.marks_) { other.marks_ = nullptr; }
     Cells(const Cells&) = delete;
     Cells& operator=(const Cells&) = delete;
-    Cells& operator=(Cells&&) = delete;
+    Cells& operator=(Cells&& other) noexcept {
+        if (this != &other) {
+            if (marks_ != nullptr) free_marks.push_back(marks_);
+            marks_ = other.marks_;
+            other.marks_ = nullptr;
+        }
+        return *this;
+    }
     ~Cells() {
         if (marks_ != nullptr) free_marks.push_back(marks_);
     }
@@ -202,8 +209,11 @@ void enter(Region& region, const Occupants& occupants, std::vector<int>& queue, 
     region.balls += kind == EntityKind::BALL;
 }
 
-// Part 1: where the player can ever go, never entering a cell marked in `blocked`.
-Region player_region(const Occupants& occupants, const Cells& blocked) {
+// Part 1: where the player can ever go, never entering a cell marked in `blocked`. With `stop`
+// on the grid it ends as soon as that cell is in (the region only grows, so that settles whether
+// it is), and the rest of the region is not whole.
+Region player_region(const Occupants& occupants, const Cells& blocked, IVec2 stop = IVec2{-1, -1}) {
+    const int stop_at = on_grid(stop) ? index_of(stop) : -1;
     Region region;
     std::vector<int> queue;
     std::vector<int> holes; // holes met at the region's edge, not yet crossed
@@ -223,6 +233,7 @@ Region player_region(const Occupants& occupants, const Cells& blocked) {
                     holes.push_back(index_of(n));
                 } else {
                     enter(region, occupants, queue, n);
+                    if (index_of(n) == stop_at) return region;
                 }
             }
         }
@@ -310,7 +321,7 @@ bool jammed(const Occupants& occupants, const Cells& live, IVec2 c, IVec2 d) {
         // The corridor opens out. Past its end the egg is lost only where it is dead anyway,
         // and only while the player cannot come round to the end and push it back.
         if (live[static_cast<size_t>(index_of(end))]) return false;
-        return !player_region(occupants, corridor).in[static_cast<size_t>(index_of(end))];
+        return !player_region(occupants, corridor, end).in[static_cast<size_t>(index_of(end))];
     }
     if (is_pushable(at_end)) return false;
     // A plain or hard egg blocks the corridor for as long as nobody reaches a cell beside it.
@@ -350,7 +361,9 @@ bool is_floor(IVec2 c) {
 }
 
 // The cells from which pushes over today's floor bring a pushable onto the hole.
-Cells feeders(IVec2 hole) {
+// Only cells of `side` take part: past the holes at hand nobody stands to push, and a floor cell
+// beside `side` is in it, so no way onto the hole leaves it.
+Cells feeders(const Cells& side, IVec2 hole) {
     Cells feed;
     std::vector<int> queue{index_of(hole)};
     while (!queue.empty()) {
@@ -361,7 +374,7 @@ Cells feeders(IVec2 hole) {
             const IVec2 pusher{from.x - d.x, from.y - d.y};
             if (!is_floor(from) || !is_floor(pusher)) continue;
             const auto i = static_cast<size_t>(index_of(from));
-            if (feed[i]) continue;
+            if (feed[i] || !side[i] || !side[static_cast<size_t>(index_of(pusher))]) continue;
             feed.set(i);
             queue.push_back(index_of(from));
         }
@@ -379,10 +392,10 @@ Cells feeders(IVec2 hole) {
 constexpr int BOX = 16;          // the widest box searched
 constexpr int GROUP_MOST = 6;    // the most eggs a group may hold
 constexpr int GROUP_REACH = 2;   // eggs this close (in steps) search together
-constexpr int STATES_MOST = 512; // the most states one search visits
+constexpr int STATES_MOST = 256; // the most states one search visits
 // The most states all searches of one check visit, and how far above what a hole needs the plain
 // count may lie for its groups to be searched at all: searching less only weakens the proof.
-constexpr int CHECK_STATES_MOST = 1024;
+constexpr int CHECK_STATES_MOST = 256;
 constexpr int SEARCH_MARGIN = 2;
 constexpr uint8_t OUT = 255; // no cell: a gone egg, a player outside the box
 
@@ -659,7 +672,7 @@ int deliverable(const std::vector<IVec2>& group, IVec2 hole) {
 // eggs as the search of each group of them (part 5) can bring there. `need` is the fewest the
 // hole takes: groups are searched only when the plain count lies close above it.
 Region fed_from(const Region& side, IVec2 hole, int need) {
-    const Cells feed = feeders(hole);
+    const Cells feed = feeders(side.in, hole);
     Region reach;
     std::vector<IVec2> eggs;
     for (const Entity& e : g->entities) {
@@ -705,11 +718,11 @@ Cells cells_marked(const std::vector<IVec2>& cells) {
     return marked;
 }
 
-// Part 4 with the soft holes marked: `holes` are the holes at hand that are not soft.
-IVec2 lost_gate_with(const Occupants& occupants, const Region& everywhere,
+// Part 4 with the soft holes marked: `holes` are the holes at hand that are not soft, `side`
+// where the player walks without crossing them.
+IVec2 lost_gate_with(const Occupants& occupants, const Region& everywhere, const Region& side,
                      const std::vector<IVec2>& holes) {
     constexpr IVec2 NO_CELL{-1, -1};
-    const Region side = player_region(occupants, cells_marked(holes));
     // The eggs past the holes at hand, and the parts of the level past them, each numbered.
     // part_of[i] holds cell i's part where `parted` has it.
     static std::vector<int> part_of(GRID_CELLS, 0);
@@ -794,12 +807,11 @@ IVec2 lost_gate(const Occupants& occupants, const Region& everywhere,
     std::vector<int> softened;
     std::vector<IVec2> holes = at_hand;
     delivery_search.budget = CHECK_STATES_MOST;
-    for (bool grew = true; grew;) {
+    Region side = player_region(occupants, cells_marked(holes));
+    for (bool grew = side.balls > 0; grew;) {
         grew = false;
-        const Region near = player_region(occupants, cells_marked(holes));
-        if (near.balls == 0) break;
         for (const Entity& e : g->entities) {
-            if (e.kind != EntityKind::HARD_EGG || !near.in[static_cast<size_t>(index_of(e.pos))])
+            if (e.kind != EntityKind::HARD_EGG || !side.in[static_cast<size_t>(index_of(e.pos))])
                 continue;
             for (IVec2 d :
                  {IVec2{0, 0}, ORTHOGONAL[0], ORTHOGONAL[1], ORTHOGONAL[2], ORTHOGONAL[3]}) {
@@ -810,11 +822,13 @@ IVec2 lost_gate(const Occupants& occupants, const Region& everywhere,
                 grew = true;
             }
         }
+        if (!grew) break;
         holes.clear();
         for (IVec2 h : at_hand)
             if (!is_soft(h)) holes.push_back(h);
+        side = player_region(occupants, cells_marked(holes));
     }
-    const IVec2 found = lost_gate_with(occupants, everywhere, holes);
+    const IVec2 found = lost_gate_with(occupants, everywhere, side, holes);
     for (int i : softened)
         soft_holes[static_cast<size_t>(i)] = 0;
     return found;
