@@ -602,29 +602,6 @@ struct DeliverySearch {
     }
 };
 
-// The open holes next to where the player walks without crossing any hole.
-std::vector<IVec2> holes_at_hand() {
-    Cells seen;
-    std::vector<int> queue{index_of(g->player.pos)};
-    std::vector<IVec2> holes;
-    seen.set(static_cast<size_t>(queue.back()));
-    while (!queue.empty()) {
-        const IVec2 c = cell_of(queue.back());
-        queue.pop_back();
-        for (IVec2 d : DIRECTIONS) {
-            const IVec2 n = add(c, d);
-            if (is_wall(n) || seen[static_cast<size_t>(index_of(n))]) continue;
-            seen.set(static_cast<size_t>(index_of(n)));
-            if (is_open_hole(n)) {
-                holes.push_back(n);
-            } else {
-                queue.push_back(index_of(n));
-            }
-        }
-    }
-    return holes;
-}
-
 // The most push eggs of the group that today's floor can still bring onto the hole; the whole
 // group when it is too large or too spread out to search.
 DeliverySearch delivery_search;
@@ -800,14 +777,17 @@ IVec2 lost_gate_with(const Occupants& occupants, const Region& everywhere, const
 }
 
 // Part 4: the gate that can no longer be filled, or (-1, -1). `at_hand` are the holes at hand.
-IVec2 lost_gate(const Occupants& occupants, const Region& everywhere,
-                const std::vector<IVec2>& at_hand) {
-    // A ball on this side may smash a hard egg on this side: the holes among its five cells
-    // count as floor, and the side may grow through them, so again until nothing changes.
+IVec2 lost_gate(const Occupants& occupants, const Region& everywhere) {
+    // Where the player walks without crossing a hole. A ball there may smash a hard egg there:
+    // the holes among its five cells count as floor, and this side may grow through them, so
+    // again until nothing changes.
+    std::vector<IVec2> open;
+    for (int i = 0; i < GRID_CELLS; ++i)
+        if (is_open_hole(cell_of(i))) open.push_back(cell_of(i));
     std::vector<int> softened;
-    std::vector<IVec2> holes = at_hand;
+    std::vector<IVec2> firm = open; // the open holes that are not soft
     delivery_search.budget = CHECK_STATES_MOST;
-    Region side = player_region(occupants, cells_marked(holes));
+    Region side = player_region(occupants, cells_marked(firm));
     for (bool grew = side.balls > 0; grew;) {
         grew = false;
         for (const Entity& e : g->entities) {
@@ -823,10 +803,20 @@ IVec2 lost_gate(const Occupants& occupants, const Region& everywhere,
             }
         }
         if (!grew) break;
-        holes.clear();
-        for (IVec2 h : at_hand)
-            if (!is_soft(h)) holes.push_back(h);
-        side = player_region(occupants, cells_marked(holes));
+        firm.clear();
+        for (IVec2 h : open)
+            if (!is_soft(h)) firm.push_back(h);
+        side = player_region(occupants, cells_marked(firm));
+    }
+    // The holes at hand: the firm holes beside this side. The first hole to fill is one of them.
+    std::vector<IVec2> holes;
+    for (IVec2 h : firm) {
+        bool beside = false;
+        for (IVec2 d : DIRECTIONS) {
+            const IVec2 n = add(h, d);
+            beside = beside || (on_grid(n) && side.in[static_cast<size_t>(index_of(n))]);
+        }
+        if (beside) holes.push_back(h);
     }
     const IVec2 found = lost_gate_with(occupants, everywhere, side, holes);
     for (int i : softened)
@@ -912,7 +902,7 @@ LostTrap check_world(IVec2* cell) {
             if (jammed(occupants, live, e.pos, d)) return LostTrap::JAMMED;
         }
     }
-    *cell = lost_gate(occupants, region, holes_at_hand());
+    *cell = lost_gate(occupants, region);
     if (on_grid(*cell)) return LostTrap::GATE;
     return LostTrap::NONE;
 }
