@@ -530,7 +530,7 @@ struct DeliverySearch {
         if (inside(p.x - x0, p.y - y0))
             player = walk_from(static_cast<uint8_t>((p.y - y0) * w + p.x - x0));
         stack.clear();
-        visit(key_of(cells, player, 0));
+        if (!visit(key_of(cells, player, 0))) return -1; // the check's budget is spent
         int best = 0;
         size_t next = 0;
         while (next < stack.size()) {

@@ -84,6 +84,17 @@ const TrapCase OPEN_CASES[] = {
       "############"},
      LostTrap::NONE},
     {"row of push eggs before a hole", {"#########", "#@ppp..O#", "#########"}, LostTrap::NONE},
+    // The floating lawn after four random pushes (found by the random play against the room
+    // search): the searches of the first holes used up the check's budget, and a group searched
+    // after that must count whole, not as none (the room search finishes the room from here).
+    {"lawn eggs searched after the budget is spent",
+     {"##############################", "#####################...######",
+      "#######OOO###########...######", "########................######",
+      "########.#####################", "####O..p....O#################",
+      "####O.....p.O#################", "####O..p.@..#.....e.....######",
+      "####O..p..p.O.OOOO#####....#.#", "############O#....############",
+      "##############################"},
+     LostTrap::NONE},
     // The pit lanes one step earlier, the chain still above its hole: the pocket's first egg
     // goes into the third lane's hole, which frees the way for the chain's top egg to the gate.
     {"pit lanes before the chain is pushed",
