@@ -16,7 +16,7 @@
 // CTest runs a short walk per room. Longer runs: tools/level/lost_run_soundness.sh, or the
 // environment LOST_RUN_WALKS (walks per room), LOST_RUN_MOVES (moves per walk), LOST_RUN_LIMIT
 // (the search's state limit), LOST_RUN_ROOMS (a room name to take alone), LOST_RUN_SEED (added
-// to every walk's seed).
+// to every walk's seed), LOST_RUN_VERBOSE=1 (the moves of every walk told late or not at all).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -265,6 +265,7 @@ TEST_F(LostRunSearch, LostOnlyWhereTheRoomSearchFindsTheRoomDead) {
     const int most_moves = env_or("LOST_RUN_MOVES", 24);
     const int limit = env_or("LOST_RUN_LIMIT", 60000);
     const int seed = env_or("LOST_RUN_SEED", 0);
+    const bool verbose = env_or("LOST_RUN_VERBOSE", 0) != 0;
     const char* only = std::getenv("LOST_RUN_ROOMS");
     const std::vector<RoomRow> rooms = read_rooms();
     ASSERT_GE(rooms.size(), 5u) << "data/level/rooms.txt lists too few rooms";
@@ -393,6 +394,10 @@ TEST_F(LostRunSearch, LostOnlyWhereTheRoomSearchFindsTheRoomDead) {
                 tally.delay[static_cast<int>(told - dead)] += 1;
             } else {
                 ++tally.untold;
+            }
+            if (known && verbose && told != dead) {
+                std::printf("%s, walk %d: dead after move %zu, told after %zu; moves %s\n",
+                            row.name.c_str(), walk, dead, told, taken.c_str());
             }
         }
         total_lost += tally.lost_verdicts;
