@@ -144,8 +144,7 @@ bool platform_init(void) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    platform_gamepads_init(); // without pads the game still runs: keys and mouse
-    return true;
+    return true; // the gamepads start at the first poll (platform_gamepads_init)
 }
 
 // Pins one loaded library so that no later dlclose() unloads it.
@@ -332,6 +331,7 @@ static void handle_event(const SDL_Event& event) {
 
 // Takes every event that arrived since the last poll.
 void platform_poll_events(void) {
+    platform_gamepads_init(); // without pads the game still runs: keys and mouse
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handle_event(event);
