@@ -344,13 +344,17 @@ static Image gen_glyph_atlas(const GlyphInfo* glyphs, int count, int fontSize, i
     size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
     atlas.data = alloc_unzeroed(texels * 4);
     if (atlas.data == nullptr) return atlas;
-    // White and clear: one 32-bit word per texel, a loop the compiler turns into wide stores.
+    // White and clear: the first row a 32-bit word per texel, then copied to every other row
+    // (a copy moves a row in far fewer steps than the word loop takes).
     const Color clear_white = {255, 255, 255, 0};
     uint32_t word = 0;
     memcpy(&word, &clear_white, 4);
     uint32_t* texel = static_cast<uint32_t*>(atlas.data);
-    for (size_t i = 0; i < texels; i++)
-        texel[i] = word;
+    for (int x = 0; x < width; x++)
+        texel[x] = word;
+    const size_t row_bytes = static_cast<size_t>(width) * 4;
+    for (int y = 1; y < height; y++)
+        memcpy(texel + static_cast<size_t>(y) * static_cast<size_t>(width), texel, row_bytes);
     atlas.width = width;
     atlas.height = height;
     layout_atlas(glyphs, count, padding, rowHeight, width, recs);
