@@ -766,6 +766,7 @@ IVec2 lost_gate_with(const Occupants& occupants, const Region& everywhere, const
     // there only by way of another hole at hand counts too; more gates only weaken the proof.)
     std::vector<uint8_t> is_gate(holes.size(), 0);
     IVec2 first_gate{-1, -1};
+    bool named_gate = false;
     int cheapest_gate = 5;
     for (size_t k = 0; k < holes.size(); ++k) {
         const int p = part(static_cast<size_t>(index_of(holes[k])));
@@ -778,7 +779,12 @@ IVec2 lost_gate_with(const Occupants& occupants, const Region& everywhere, const
         }
         if (!leads) continue;
         is_gate[k] = 1;
-        if (!on_grid(first_gate)) first_gate = holes[k];
+        // The cell the panel's mark frames: a gate the level names (rooms.txt), else the first.
+        bool named = false;
+        for (IVec2 gate : LEVEL_GATES)
+            named = named || gate == holes[k];
+        if (!on_grid(first_gate) || (named && !named_gate)) first_gate = holes[k];
+        named_gate = named_gate || named;
         cheapest_gate = std::min(cheapest_gate, fewest_to_fill(tile_at(holes[k]).kind, ball));
     }
     if (!on_grid(first_gate)) return NO_CELL;

@@ -12,6 +12,7 @@
 #include "game_state.h"
 #include "grid.h"
 #include "level.h"
+#include "level_rooms.h"
 #include "lost_run.h"
 #include "rules.h"
 #include "solution_sections.h"
@@ -317,6 +318,13 @@ TEST_P(LostRunLevelTrap, ToldFromTheMoveThatMakesIt) {
             ASSERT_EQ(verdict, LostTrap::NONE) << "move " << i << " '" << moves[i] << "'";
         } else if (i == trap.lost_from) {
             ASSERT_EQ(verdict, trap.want) << "move " << i << " '" << moves[i] << "'";
+            if (verdict == LostTrap::GATE) {
+                bool named = false;
+                for (IVec2 gate : LEVEL_GATES)
+                    named = named || gate == cell;
+                EXPECT_TRUE(named) << "the mark frames " << ::testing::PrintToString(cell)
+                                   << ", not one of the level's gates";
+            }
             std::printf("%s: told at step %d\n", trap.name, g->steps);
         } else {
             ASSERT_NE(verdict, LostTrap::NONE) << "move " << i << " '" << moves[i] << "'";
