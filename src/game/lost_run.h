@@ -9,7 +9,8 @@
 void lost_run_update();
 
 // The verdict for the world as it stands, without storing it; `cell` receives where the entity
-// stands that makes the run lost.
+// stands that makes the run lost. The last verdict is kept with the world it was found for, so
+// a world that differs from it only by one step of the player costs a comparison.
 LostTrap lost_run_check(IVec2* cell);
 
 // Inside the world camera: a frame around the cell at fault (the egg, or the gate) while the run

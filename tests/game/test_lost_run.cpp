@@ -166,6 +166,20 @@ TEST(LostRun, UpdateStoresTheVerdictOfTheWorldAsItStands) {
     EXPECT_EQ(g->lost_cell, (IVec2{23, 21}));
 }
 
+// The check keeps its last verdict while only the player moves: a world whose tiles changed under
+// the same entities and the same player is checked afresh.
+TEST(LostRun, AChangedTileIsCheckedAfresh) {
+    GameMemory record;
+    fixture_world_load(
+        record, {"########", "#..p...#", "#..@...#", "#.....##", "#.....O#", "########"}, {20, 20});
+    IVec2 cell{};
+    ASSERT_EQ(lost_run_check(&cell), LostTrap::DEAD_PUSH_EGG);
+    tile_at({25, 21}).kind = TileKind::NONE; // a hole along the wall the egg slides on
+    EXPECT_EQ(lost_run_check(&cell), LostTrap::NONE);
+    g->player.pos = {24, 22}; // a step: the verdict stays
+    EXPECT_EQ(lost_run_check(&cell), LostTrap::NONE);
+}
+
 IVec2 step_for(char ch) {
     switch (ch) {
     case 'U':
