@@ -389,7 +389,7 @@ Cells feeders(const Cells& side, IVec2 hole) {
 // An egg pushed out of the box onto floor counts as delivered; one pushed into another hole is
 // gone (until a first hole fills, holes stay holes). So the search may find more than play can
 // bring, never fewer; when it runs out of room it says the whole group.
-constexpr int BOX = 16;          // the widest box searched
+constexpr int BOX = 15;          // the widest box searched (its cells and OUT fit in a byte)
 constexpr int GROUP_MOST = 6;    // the most eggs a group may hold
 constexpr int GROUP_REACH = 2;   // eggs this close (in steps) search together
 constexpr int STATES_MOST = 256; // the most states one search visits
