@@ -304,7 +304,8 @@ TEST_F(LostRunSearch, LostOnlyWhereTheRoomSearchFindsTheRoomDead) {
             }
             IVec2 cell{};
             ASSERT_EQ(lost_run_check(&cell), LostTrap::NONE) << row.name << ": lost at its entry";
-            std::mt19937 random(static_cast<unsigned>(1000 * walk + 17 + seed));
+            std::seed_seq seeds{walk, seed}; // every (walk, seed) pair its own sequence
+            std::mt19937 random(seeds);
             std::vector<std::string> worlds{play.describe()};
             std::string taken;
             size_t told = 0; // the move after which the check said lost; 0: never
