@@ -121,6 +121,46 @@ int main() {
     UnloadTexture(after_flat);
     UnloadTexture(after_textured);
 
+    // Sprites drawn without blending (an opaque texture) or adding colours, then translucent flat
+    // colours: each flat colour must come out as the first one did, before any sprite (the
+    // sprites are drawn with OpenGL's blending set otherwise, which must not outlast them).
+    Image opaque_image = GenImageColor(16, 16, green);
+    Texture2D opaque = LoadTextureFromImage(opaque_image);
+    UnloadImage(opaque_image);
+    const Color translucent = {200, 40, 160, 128};
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawRectangle(0, 40, 8, 8, translucent);
+    DrawTexture(opaque, 20, 40, WHITE);
+    DrawRectangle(40, 40, 8, 8, translucent);
+    BeginBlendMode(BLEND_ADD_COLORS);
+    DrawTexture(opaque, 60, 40, WHITE);
+    EndBlendMode();
+    DrawRectangle(80, 40, 8, 8, translucent);
+    DrawTexture(sheet, 100, 40, WHITE);
+    DrawRectangle(120, 40, 8, 8, translucent);
+    EndDrawing();
+    screen = LoadImageFromScreen();
+    const Color first = pixel(screen, 4, 44);
+    const struct {
+        int x;
+        Color wanted;
+        const char* what;
+    } after_sprites[] = {
+        {25, green, "an opaque texture"},
+        {44, first, "a translucent flat colour after an opaque texture"},
+        {65, green, "a texture added onto black"},
+        {84, first, "a translucent flat colour after a texture added"},
+        {105, green, "a texture blended after one added"},
+        {124, first, "a translucent flat colour after a blended texture"},
+    };
+    for (const auto& c : after_sprites)
+        check(same(pixel(screen, c.x, 44), c.wanted), c.what, pixel(screen, c.x, 44), c.wanted);
+    check(first.r > 0 && first.r < 200, "a translucent flat colour over black", first,
+          Color{100, 20, 80, 255});
+    UnloadImage(screen);
+    UnloadTexture(opaque);
+
     UnloadRenderTexture(target);
     UnloadTexture(sheet);
     CloseWindow();
