@@ -65,11 +65,14 @@ int main() {
     ClearBackground(BLACK);
     DrawTexture(sheet, 200, 100, WHITE);
     Texture2D made_mid_frame = plain_texture(BLUE);
+    const Color flat = {200, 40, 160, 255};
     BeginTextureMode(target);
     ClearBackground(clear);
     DrawTexture(sheet, 0, 0, WHITE);
+    DrawRectangle(20, 20, 4, 4, flat); // after sprites drawn first into the render texture
     EndTextureMode();
     DrawTexturePro(target.texture, {0, 0, 32, -32}, {0, 0, 128, 128}, {0, 0}, 0.0f, WHITE);
+    DrawRectangle(300, 170, 8, 8, flat); // in the window again, after sprites
     EndDrawing();
     Image screen = LoadImageFromScreen();
     // The render texture's rows are bottom first; drawn with a negative height it shows
@@ -80,13 +83,18 @@ int main() {
           pixel(screen, 100, 100), clear);
     check(same(pixel(screen, 205, 105), green), "a texture drawn before one was made",
           pixel(screen, 205, 105), green);
+    check(same(pixel(screen, 88, 88), flat), "a flat colour in a render texture after a texture",
+          pixel(screen, 88, 88), flat);
+    check(same(pixel(screen, 304, 174), flat), "a flat colour in the window after a render texture",
+          pixel(screen, 304, 174), flat);
+    check(same(pixel(screen, 296, 174), BLACK), "the window beside that flat colour",
+          pixel(screen, 296, 174), BLACK);
     UnloadImage(screen);
     UnloadTexture(made_mid_frame);
 
     // Textures and render textures made mid-frame (new ones and ones taking over a texture
     // given back) between textured and untextured draws: every draw keeps its own texture, and
     // flat colours stay flat, whichever kind of draw came last before the making.
-    const Color flat = {200, 40, 160, 255};
     BeginDrawing();
     ClearBackground(BLACK);
     DrawRectangle(0, 0, 8, 8, flat);

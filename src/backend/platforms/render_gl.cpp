@@ -34,6 +34,7 @@ namespace {
 // The OpenGL 1.x functions used, found through SDL (the program links no OpenGL library).
 struct GlFunctions {
     void(APIENTRY* GetIntegerv)(GLenum, GLint*);
+    void(APIENTRY* GetFloatv)(GLenum, GLfloat*);
     GLboolean(APIENTRY* IsEnabled)(GLenum);
     void(APIENTRY* Enable)(GLenum);
     void(APIENTRY* Disable)(GLenum);
@@ -47,8 +48,6 @@ struct GlFunctions {
     void(APIENTRY* DrawElements)(GLenum, GLsizei, GLenum, const void*);
     void(APIENTRY* Viewport)(GLint, GLint, GLsizei, GLsizei);
     void(APIENTRY* MatrixMode)(GLenum);
-    void(APIENTRY* PushMatrix)(void);
-    void(APIENTRY* PopMatrix)(void);
     void(APIENTRY* LoadIdentity)(void);
     void(APIENTRY* Ortho)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble);
 };
@@ -62,16 +61,15 @@ template <typename F> bool find(F& function, const char* name) {
 }
 
 bool find_functions(void) {
-    return find(gl.GetIntegerv, "glGetIntegerv") && find(gl.IsEnabled, "glIsEnabled") &&
-           find(gl.Enable, "glEnable") && find(gl.Disable, "glDisable") &&
-           find(gl.EnableClientState, "glEnableClientState") &&
+    return find(gl.GetIntegerv, "glGetIntegerv") && find(gl.GetFloatv, "glGetFloatv") &&
+           find(gl.IsEnabled, "glIsEnabled") && find(gl.Enable, "glEnable") &&
+           find(gl.Disable, "glDisable") && find(gl.EnableClientState, "glEnableClientState") &&
            find(gl.DisableClientState, "glDisableClientState") &&
            find(gl.BlendFuncSeparate, "glBlendFuncSeparate") &&
            find(gl.BlendEquation, "glBlendEquation") && find(gl.VertexPointer, "glVertexPointer") &&
            find(gl.TexCoordPointer, "glTexCoordPointer") &&
            find(gl.ColorPointer, "glColorPointer") && find(gl.DrawElements, "glDrawElements") &&
            find(gl.Viewport, "glViewport") && find(gl.MatrixMode, "glMatrixMode") &&
-           find(gl.PushMatrix, "glPushMatrix") && find(gl.PopMatrix, "glPopMatrix") &&
            find(gl.LoadIdentity, "glLoadIdentity") && find(gl.Ortho, "glOrtho");
 }
 
@@ -143,11 +141,49 @@ void put_array_back(GLenum array, bool was, bool now) {
     }
 }
 
+// A viewport with the projection OpenGL made for it (read back once made, so that a later
+// comparison is with OpenGL's own numbers).
+struct Projection {
+    GLint viewport[4];
+    bool into_texture; // rows top down (a render target) rather than bottom up
+    GLfloat matrix[16];
+};
+
+constexpr int KNOWN_PROJECTIONS_MAX = 8;
+Projection known_projections[KNOWN_PROJECTIONS_MAX];
+int known_projection_count = 0;
+
+bool same_viewport(const Projection& a, const Projection& b) {
+    return a.viewport[0] == b.viewport[0] && a.viewport[1] == b.viewport[1] &&
+           a.viewport[2] == b.viewport[2] && a.viewport[3] == b.viewport[3];
+}
+
+Projection* known_projection(const Projection& wanted) {
+    for (int i = 0; i < known_projection_count; i++) {
+        Projection& p = known_projections[i];
+        if (same_viewport(p, wanted) && p.into_texture == wanted.into_texture) return &p;
+    }
+    return nullptr;
+}
+
+// Keeps the projection just made for `wanted` (the oldest goes when all places are taken).
+void remember_projection(const Projection& wanted) {
+    if (known_projection_count == KNOWN_PROJECTIONS_MAX) {
+        memmove(&known_projections[0], &known_projections[1],
+                sizeof(Projection) * (KNOWN_PROJECTIONS_MAX - 1));
+        known_projection_count--;
+    }
+    Projection& p = known_projections[known_projection_count++];
+    p = wanted;
+    gl.GetFloatv(GL_PROJECTION_MATRIX, p.matrix);
+}
+
 } // namespace
 
 // OpenGL draws the batch where the renderer is SDL's "opengl" one without its shaders.
 bool gl_quads_start(SDL_Renderer* renderer, const SDL_RendererInfo& info) {
     gl_ready = false;
+    known_projection_count = 0;
     if (renderer == nullptr || strcmp(info.name, "opengl") != 0) return false;
     // SDL's OpenGL renderer uses shaders unless told not to (this backend tells it not to; the
     // environment may say otherwise): with them, its drawing needs its own programs.
@@ -158,6 +194,7 @@ bool gl_quads_start(SDL_Renderer* renderer, const SDL_RendererInfo& info) {
 
 void gl_quads_stop(void) {
     gl_ready = false;
+    known_projection_count = 0;
 }
 
 // Draws `quads` quads of the batch (four vertices each, split by `indices`) with OpenGL; false,
@@ -188,16 +225,35 @@ bool gl_draw_quads(SDL_Renderer* renderer, SDL_Texture* texture, QuadVertex* ver
     const bool into_texture = SDL_GetRenderTarget(renderer) != nullptr;
     int output_w = 0, output_h = 0;
     SDL_GetRendererOutputSize(renderer, &output_w, &output_h);
-    GLint viewport_before[4] = {};
-    GLint matrix_mode = GL_MODELVIEW;
-    gl.GetIntegerv(GL_VIEWPORT, viewport_before);
-    gl.GetIntegerv(GL_MATRIX_MODE, &matrix_mode);
-    gl.Viewport(view.x, into_texture ? view.y : output_h - view.y - view.h, view.w, view.h);
-    gl.MatrixMode(GL_PROJECTION);
-    gl.PushMatrix();
-    gl.LoadIdentity();
-    gl.Ortho(0.0, static_cast<GLdouble>(view.w), into_texture ? 0.0 : static_cast<GLdouble>(view.h),
-             into_texture ? static_cast<GLdouble>(view.h) : 0.0, 0.0, 1.0);
+    Projection wanted{};
+    wanted.into_texture = into_texture;
+    wanted.viewport[0] = view.x;
+    wanted.viewport[1] = into_texture ? view.y : output_h - view.y - view.h;
+    wanted.viewport[2] = view.w;
+    wanted.viewport[3] = view.h;
+    Projection before{};
+    gl.GetIntegerv(GL_VIEWPORT, before.viewport);
+    gl.GetFloatv(GL_PROJECTION_MATRIX, before.matrix);
+    Projection* known = known_projection(wanted);
+    // NOTE: these are not put back. SDL sets its viewport and projection at its first draw after
+    // a change of target, viewport or window size (until then it knows OpenGL's to be stale), and
+    // otherwise believes OpenGL holds the ones of its current viewport: the very ones set here.
+    // So only a batch drawn before SDL's first draw into a target sets them; the batches after it
+    // find them set (each change makes the driver prepare its next draw anew).
+    const bool set = known == nullptr || !same_viewport(before, wanted) ||
+                     memcmp(before.matrix, known->matrix, sizeof before.matrix) != 0;
+    if (set) {
+        GLint matrix_mode = GL_MODELVIEW;
+        gl.GetIntegerv(GL_MATRIX_MODE, &matrix_mode);
+        gl.Viewport(wanted.viewport[0], wanted.viewport[1], wanted.viewport[2], wanted.viewport[3]);
+        gl.MatrixMode(GL_PROJECTION);
+        gl.LoadIdentity();
+        gl.Ortho(0.0, static_cast<GLdouble>(view.w),
+                 into_texture ? 0.0 : static_cast<GLdouble>(view.h),
+                 into_texture ? static_cast<GLdouble>(view.h) : 0.0, 0.0, 1.0);
+        if (known == nullptr) remember_projection(wanted);
+        gl.MatrixMode(static_cast<GLenum>(matrix_mode));
+    }
 
     const Blending blending_before = read_blending();
     const Blending blending = wanted_blending(mode, blending_before);
@@ -215,8 +271,5 @@ bool gl_draw_quads(SDL_Renderer* renderer, SDL_Texture* texture, QuadVertex* ver
     put_array_back(GL_TEXTURE_COORD_ARRAY, uv_was, true);
     put_array_back(GL_COLOR_ARRAY, color_was, true);
     if (!(blending == blending_before)) write_blending(blending_before);
-    gl.PopMatrix();
-    gl.MatrixMode(static_cast<GLenum>(matrix_mode));
-    gl.Viewport(viewport_before[0], viewport_before[1], viewport_before[2], viewport_before[3]);
     return true;
 }
