@@ -13,13 +13,12 @@
  *
  *   SDL keeps a copy of OpenGL's state and sets only what it believes changed, so this file
  *   keeps SDL's contract: SDL's queued draws are run first (SDL_RenderFlush), the texture is
- *   bound through SDL (SDL_GL_BindTexture, which records the binding and texturing), and every
- *   other piece of state touched here (blending, the vertex arrays, the
- *   viewport and the projection) is read first and put back as it was. SDL sets its viewport
- *   and projection lazily, at its next draw, so after a change of target OpenGL's may still be
- *   the old ones: the ones used here are worked out from SDL's viewport the way SDL does it.
- *   Where anything is not as this file expects (SDL's shaders, a clip rectangle, a render
- *   scale, a function missing), the batch goes to SDL_RenderGeometry instead.
+ *   bound through SDL (SDL_GL_BindTexture, which records the binding and texturing), blending
+ *   and the vertex arrays are read first and put back as they were, and the viewport and the
+ *   projection are left as SDL itself would set them for its current viewport (see the note in
+ *   gl_draw_quads). Where anything is not as this file expects (SDL's shaders, a clip
+ *   rectangle, a render scale, an empty viewport, a function missing), the batch goes to SDL's
+ *   geometry instead.
  *
  * DEPENDENCIES: SDL2 (renderer, OpenGL functions), platform_sdl.h (the batch's types).
  */
@@ -211,17 +210,10 @@ bool gl_draw_quads(SDL_Renderer* renderer, SDL_Texture* texture, QuadVertex* ver
     GLint program = 0;
     gl.GetIntegerv(GL_CURRENT_PROGRAM, &program);
     if (program != 0) return false;
-    const int count = quads * 4;
-    if (texture_w != 1.0f || texture_h != 1.0f) { // a rectangle texture: SDL scales the same way
-        for (int i = 0; i < count; i++) {
-            vertices[i].u *= texture_w;
-            vertices[i].v *= texture_h;
-        }
-    }
-
     // Viewport and projection as SDL sets them for its viewport (rows bottom up in a window).
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer, &view);
+    if (view.w <= 0 || view.h <= 0) return false;
     const bool into_texture = SDL_GetRenderTarget(renderer) != nullptr;
     int output_w = 0, output_h = 0;
     SDL_GetRendererOutputSize(renderer, &output_w, &output_h);
@@ -253,6 +245,14 @@ bool gl_draw_quads(SDL_Renderer* renderer, SDL_Texture* texture, QuadVertex* ver
                  into_texture ? static_cast<GLdouble>(view.h) : 0.0, 0.0, 1.0);
         if (known == nullptr) remember_projection(wanted);
         gl.MatrixMode(static_cast<GLenum>(matrix_mode));
+    }
+
+    const int count = quads * 4;
+    if (texture_w != 1.0f || texture_h != 1.0f) { // a rectangle texture: SDL scales the same way
+        for (int i = 0; i < count; i++) {
+            vertices[i].u *= texture_w;
+            vertices[i].v *= texture_h;
+        }
     }
 
     const Blending blending_before = read_blending();
