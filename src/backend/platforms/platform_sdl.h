@@ -58,6 +58,7 @@ struct QuadVertex {
     SDL_Color color;
     float u, v;
 };
+static_assert(sizeof(QuadVertex) == 5 * sizeof(float), "SDL's OpenGL vertex: 2 + 1 + 2 words");
 
 // How a batch of quads is blended: by alpha, not at all (opaque texels drawn untinted), or with
 // source and destination added in every channel (raylib's BLEND_ADD_COLORS).
