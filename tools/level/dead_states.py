@@ -26,6 +26,7 @@ Usage: /usr/bin/python3 tools/level/dead_states.py [ROOM ...] [--limit N]
 
 import argparse
 import collections
+import hashlib
 import os
 import re
 import subprocess
@@ -238,18 +239,24 @@ def export(room, limit, steps=""):
 
 
 def fast_engine(build):
-    """The compiled search, built again when its source is newer."""
+    """The compiled search, named for its source's digest: checkouts with another source (the
+    build directory under /tmp is shared) each get their own binary and never run another's."""
     source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "room_search.cpp")
+    with open(source, "rb") as f:
+        digest = hashlib.sha1(f.read()).hexdigest()[:16]
     os.makedirs(build, exist_ok=True)
-    binary = os.path.join(build, "room_search")
-    if not os.path.exists(binary) or os.path.getmtime(binary) < os.path.getmtime(source):
-        subprocess.run(["c++", "-std=c++20", "-O2", "-Wall", "-Wextra", "-Werror", "-o", binary,
+    binary = os.path.join(build, f"room_search-{digest}")
+    if not os.path.exists(binary):
+        partial = f"{binary}.{os.getpid()}"
+        subprocess.run(["c++", "-std=c++20", "-O2", "-Wall", "-Wextra", "-Werror", "-o", partial,
                         source], check=True)
+        os.replace(partial, binary)
     return binary
 
 
 FIGURES = re.compile(r"(\d+) states( \(search cut at the limit\))?, (\d+) finished, (\d+) dead "
                      r"\((\d+) known dead without search\), (\d+) ways in")
+EDGE_LINE = re.compile(r"(\d+) states with a room entity on the searched area's outer edge")
 SOLUTION_LINE = re.compile(r"the solution passes (\d+) states; (\d+) single moves")
 WAY_LINE = re.compile(r"shortest way through: (\d+) moves, (\d+) decision points; the greedy "
                       r"player (finishes|loses|is stuck)")
@@ -281,6 +288,8 @@ def fast_search(binary, room, limit, steps=""):
     way = WAY_LINE.search(result.stdout)
     if way:
         figures["way"], figures["decisions"], figures["greedy"] = int(way[1]), int(way[2]), way[3]
+    edge = EDGE_LINE.search(result.stdout)
+    figures["on_edge"] = int(edge[1]) if edge else None
     solution = SOLUTION_LINE.search(result.stdout)
     if solution:
         figures["passed"], figures["losing"] = int(solution[1]), int(solution[2])
@@ -326,7 +335,7 @@ def steps_from(world, steps, entry):
     return ""
 
 
-MAX_OPEN_CELLS = 255  # the fast engine's limit
+MAX_OPEN_CELLS = 4095  # the fast engine's limit
 
 
 def open_room(world, rect, entry, exit_cell, margin):
