@@ -589,11 +589,15 @@ template <typename C> struct Engine {
             return dies;
         };
         size_t decisions = 0;
+        std::string marks; // along the way from the start: 'x' a decision point, '.' none
         if (best != SIZE_MAX) {
             for (size_t node = best; s.parent[node] != UINT32_MAX;) {
                 node = s.parent[node];
-                decisions += leads_to_death(node);
+                const bool dies = leads_to_death(node);
+                decisions += dies;
+                marks += dies ? 'x' : '.';
             }
+            std::reverse(marks.begin(), marks.end());
         }
         // The greedy player: always the move that leaves the fewest eggs, then brings the pushables
         // nearest to an open hole (walls alone in the way), until it finishes or can make no move
@@ -667,6 +671,7 @@ template <typename C> struct Engine {
             for (const int mv : way)
                 text += (text.empty() ? "" : "; ") + s.describe(mv);
             std::printf("    the way: %s\n", text.c_str());
+            std::printf("    its states' decision points, from the start: %s\n", marks.c_str());
         }
 
         // The solution's own play through the room: from each state it passes, how many single
