@@ -209,13 +209,10 @@ const LevelTrap LEVEL_TRAPS[] = {
     // beside the north-east pit. Neither can reach the gate again, and the three left are too few
     // for it: told at the second push (step 184), the move the room search finds losing.
     {"two lawn eggs pushed where only pits are left", 175, "DDLLRRDR9", 8, LostTrap::GATE},
-    // The lane's egg into the gate, then three feeder eggs pushed west and down the walkway
-    // into the corner pit: two are left for the three the gate still needs. Told as the third
-    // enters the walkway, from which only the pit is left.
-    {"three comb eggs in the corner pit", 454,
-     "RDRDDDDDDDDDDDDULLLLRRRRUUUUUUUUUUUULLLLDLDDDDDDDDDDDDURRRRRUULLLLRRRRUUUUUUUUUULLLLDLDDDD"
-     "DDDDDDDDUUURRRRRUULLLLRRRRUUUUUUUULLLLDLDDDDDDDDDDDD",
-     140, LostTrap::GATE},
+    // In the comb, from its entry: down the fork's east cell, then a diagonal step onto the top
+    // back's first egg, which goes into the tooth below the back, where no push reaches a hole;
+    // the room search finds that first push the losing one.
+    {"comb egg pushed into a tooth", 454, "3D1", 2, LostTrap::DEAD_PUSH_EGG},
     // After the first hard egg, the steps that used to push the ball off its row: the cells
     // beside the row are walls, so nothing moves and the run is never lost.
     // In the dune channels, from the room's entry: the egg at (92, 29) pushed diagonally (with
@@ -224,8 +221,8 @@ const LevelTrap LEVEL_TRAPS[] = {
     {"dune egg pushed into a slot without a hole", 360, "LL3", 2, LostTrap::DEAD_PUSH_EGG},
     // On the island, as the ball has crossed: the north pier's west egg pushed up into the
     // corner by the moat, where no push reaches a hole; the room search's first losing move.
-    {"island egg pushed up into the pier's corner", 978, "RU", 1, LostTrap::DEAD_PUSH_EGG},
-    {"stepping stones' ball stays on its row", 788, "LL71LLLL", 8, LostTrap::NONE},
+    {"island egg pushed up into the pier's corner", 915, "RU", 1, LostTrap::DEAD_PUSH_EGG},
+    {"stepping stones' ball stays on its row", 725, "LL71LLLL", 8, LostTrap::NONE},
 };
 
 class LostRunLevelTrap : public ::testing::TestWithParam<LevelTrap> {};
