@@ -239,15 +239,16 @@ def export(room, limit, steps=""):
 
 
 def fast_engine(build):
-    """The compiled search, named for its source's digest: checkouts with another source (the
-    build directory under /tmp is shared) each get their own binary and never run another's."""
+    """The compiled search. Its binary is named for the source's contents, so checkouts with
+    different engines sharing one build folder never run each other's, and a compile is written
+    under a name of its own before it takes the binary's place."""
     source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "room_search.cpp")
-    with open(source, "rb") as f:
-        digest = hashlib.sha1(f.read()).hexdigest()[:16]
     os.makedirs(build, exist_ok=True)
-    binary = os.path.join(build, f"room_search-{digest}")
+    with open(source, "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()[:16]
+    binary = os.path.join(build, "room_search-" + digest)
     if not os.path.exists(binary):
-        partial = f"{binary}.{os.getpid()}"
+        partial = "%s.%d.partial" % (binary, os.getpid())
         subprocess.run(["c++", "-std=c++20", "-O2", "-Wall", "-Wextra", "-Werror", "-o", partial,
                         source], check=True)
         os.replace(partial, binary)
