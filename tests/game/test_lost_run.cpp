@@ -264,13 +264,11 @@ const LevelTrap LEVEL_TRAPS[] = {
      "DDLLRRDR9",
      8,
      LostTrap::GATE},
-    // The lane's egg into the gate, then three feeder eggs pushed west and down the walkway
-    // into the corner pit: two are left for the three the gate still needs. Told as the third
-    // enters the walkway, from which only the pit is left.
-    {"three comb eggs in the corner pit", "# The comb", SECTION_START,
-     "RDRDDDDDDDDDDDDULLLLRRRRUUUUUUUUUUUULLLLDLDDDDDDDDDDDDURRRRRUULLLLRRRRUUUUUUUUUULLLLDLDDDD"
-     "DDDDDDDDUUURRRRRUULLLLRRRRUUUUUUUULLLLDLDDDDDDDDDDDD",
-     140, LostTrap::GATE},
+    // In the comb, from its entry: down the fork's east cell, then a diagonal step onto the top
+    // back's first egg, which goes into the tooth below the back, where no push reaches a hole;
+    // the room search finds that first push the losing one.
+    {"comb egg pushed into a tooth", "# The comb", SECTION_START, "3D1", 2,
+     LostTrap::DEAD_PUSH_EGG},
     // In the dune channels, from the room's entry: the egg at (92, 29) pushed diagonally (with
     // the one at (93, 30) in front of it) leaves a push egg where no push reaches a hole; the
     // room search finds that first move losing.

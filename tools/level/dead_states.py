@@ -257,6 +257,7 @@ def fast_engine(build):
 
 FIGURES = re.compile(r"(\d+) states( \(search cut at the limit\))?, (\d+) finished, (\d+) dead "
                      r"\((\d+) known dead without search\), (\d+) ways in")
+EDGE_LINE = re.compile(r"(\d+) states with a room entity on the searched area's outer edge")
 SOLUTION_LINE = re.compile(r"the solution passes (\d+) states; (\d+) single moves")
 WAY_LINE = re.compile(r"shortest way through: (\d+) moves, (\d+) decision points; the greedy "
                       r"player (finishes|loses|is stuck)")
@@ -288,6 +289,8 @@ def fast_search(binary, room, limit, steps=""):
     way = WAY_LINE.search(result.stdout)
     if way:
         figures["way"], figures["decisions"], figures["greedy"] = int(way[1]), int(way[2]), way[3]
+    edge = EDGE_LINE.search(result.stdout)
+    figures["on_edge"] = int(edge[1]) if edge else None
     solution = SOLUTION_LINE.search(result.stdout)
     if solution:
         figures["passed"], figures["losing"] = int(solution[1]), int(solution[2])
@@ -333,7 +336,7 @@ def steps_from(world, steps, entry):
     return ""
 
 
-MAX_OPEN_CELLS = 255  # the fast engine's limit
+MAX_OPEN_CELLS = 4095  # the fast engine's limit
 
 
 def open_room(world, rect, entry, exit_cell, margin):

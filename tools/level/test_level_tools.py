@@ -267,6 +267,37 @@ class DeadStates(unittest.TestCase):
                 self.assertGreater(fast["passed"], 1)
                 self.assertEqual(fast["losing"] > 0, bool(traps) and len(traps[0]) == 1)
 
+    def test_the_compiled_search_gives_the_same_figures_with_two_byte_cells(self):
+        # The same rooms with over 255 open cells below them, each walled in alone (no step
+        # joins two of them), take the engine's two-byte cells: nothing the player or an egg can
+        # reach changes, so neither may any figure.
+        rooms = [
+            (["@pppp.O.."], (18, 10), "RRRRRRRR"),
+            ([".....", "@b.h.", "....."], (14, 11), "RRR"),
+            (["O...O", "O@p.O", "Oep.O"], (11, 10), "DURRDLL"),
+        ]
+        binary = dead_states.fast_engine(os.path.join(tempfile.gettempdir(), "vorrel-level-test"))
+        width = 40
+        pockets = []
+        for row in range(28):
+            pockets.append("#" * width if row % 2 == 0 else "".join(
+                "." if x % 2 == 1 else "#" for x in range(width)))
+        for rows, exit_cell, steps in rooms:
+            with self.subTest(rows=rows):
+                figures = []
+                for extra in ([], ["#" * width] + pockets):
+                    picture = [r.ljust(width, "#") if extra else r for r in rows] + extra
+                    world = world_of(picture)
+                    x1 = 10 + max(len(r) for r in picture) - 1
+                    room = dead_states.Room(world, (10, 10, x1, 10 + len(picture) - 1),
+                                            world.player, exit_cell)
+                    open_cells = sum(1 for x, y in room.cells if not world.wall[y * SIZE + x])
+                    self.assertEqual(open_cells >= 255, bool(extra))
+                    _, fast = dead_states.fast_search(binary, room, 10000, steps)
+                    fast.pop("on_edge")
+                    figures.append(fast)
+                self.assertEqual(figures[0], figures[1])
+
 
 if __name__ == "__main__":
     unittest.main()
