@@ -222,9 +222,14 @@ const LevelTrap LEVEL_TRAPS[] = {
     // the one at (93, 30) in front of it) leaves a push egg where no push reaches a hole; the
     // room search finds that first move losing.
     {"dune egg pushed into a slot without a hole", 360, "LL3", 2, LostTrap::DEAD_PUSH_EGG},
-    // On the island, as the ball has crossed: the north pier's west egg pushed up into the
-    // corner by the moat, where no push reaches a hole; the room search's first losing move.
-    {"island egg pushed up into the pier's corner", 978, "RU", 1, LostTrap::DEAD_PUSH_EGG},
+    // On the island, as the ball has crossed: the west bay's egg pushed down twice, into the
+    // bay's corner, where no push reaches a hole (the first push is the room's own way). The room
+    // search finds the state alive before the second push and dead after it.
+    {"island egg pushed down into the west bay's corner", 978, "LLDD", 3, LostTrap::DEAD_PUSH_EGG},
+    // In the pit lanes, from the room's entry: an east lane egg pushed down and left (the room
+    // can still be finished), then the egg beside it pushed east into the nook at (48, 65), where
+    // no push reaches a hole. Alive before that push and dead after it, by the room search.
+    {"pit lanes' egg pushed into the east nook", 1114, "RRRRRR3D1R", 9, LostTrap::DEAD_PUSH_EGG},
     {"stepping stones' ball stays on its row", 788, "LL71LLLL", 8, LostTrap::NONE},
 };
 
