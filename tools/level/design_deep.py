@@ -13,7 +13,8 @@ climb keeps pushing until every target is met, and only then for more of everyth
 sides at once (two cells of the column swap alone), so the walls, holes and eggs of the room
 stand as a mirrored figure. The start must be symmetric itself; --mirror-start makes it so by
 copying the west half onto the east and mending the counts (pairs that hold too many of one
-content take one that is short).
+content take one that is short, the column takes what is short by an odd number), and stops
+with a message when it cannot.
 
 Like design_room.py it only swaps cells (every count of the level images stays), plays the
 --prepare commands and walks to the entry, and with --write puts the best arrangement into
@@ -38,9 +39,67 @@ import design_room as dr
 ENTITIES = dr.rules.ENTITY_KIND  # e p h b: what may stand on a cell of the area
 
 
+def mirror_pairs(cells, axis):
+    """(i, j) for every cell i of the list and its mirror j about column `axis` (i == j on the
+    column itself), each pair once."""
+    index = {c: i for i, c in enumerate(cells)}
+    pairs = []
+    for i, (x, y) in enumerate(cells):
+        j = index.get((2 * axis - x, y))
+        if j is None:
+            raise SystemExit(f"({x}, {y}) has no mirror cell in the area")
+        if i <= j:
+            pairs.append((i, j))
+    return pairs
+
+
+def mirror_swap(trial, pairs, rng):
+    """Swaps two cells and their mirrors, so a symmetric arrangement stays symmetric and every
+    count stays; a cell of the column swaps only with another of the column."""
+    (a, ma), (b, mb) = rng.sample(pairs, 2)
+    if (a == ma) != (b == mb):
+        return
+    trial[a], trial[b] = trial[b], trial[a]
+    if a != ma:
+        trial[ma], trial[mb] = trial[mb], trial[ma]
+
+
+def mirrored(start, cells, pairs, axis, rng):
+    """The west half copied onto the east, then the counts mended: a pair of cells (or a cell of
+    the column) holding too many of one content takes one that is short."""
+    out = list(start)
+    for i, j in pairs:
+        west, east = (i, j) if cells[i][0] <= axis else (j, i)
+        out[east] = out[west]
+    want = collections.Counter(start)
+    for _ in range(4 * len(cells) + 4):
+        have = collections.Counter(out)
+        over = [c for c in have if have[c] > want[c]]
+        under = [c for c in want if want[c] > have[c]]
+        if not over:
+            return out
+        # A count short by an odd number can only be mended on the column: a column cell of a
+        # content there is too much of, else of any other content (whose count is mended next).
+        odd = [c for c in under if (want[c] - have[c]) % 2]
+        axis_cells = [i for i, j in pairs if i == j]
+        column = [(i, u) for u in odd for i in axis_cells if out[i] in over]
+        column = column or [(i, u) for u in odd for i in axis_cells if out[i] != u]
+        if column:
+            i, u = rng.choice(column)
+            out[i] = u
+            continue
+        short = [c for c in under if want[c] - have[c] >= 2]
+        pairs_over = [(i, j) for i, j in pairs if i != j and have[out[i]] - want[out[i]] >= 2]
+        if not short or not pairs_over:
+            raise SystemExit("cannot mend the mirrored start's counts")
+        i, j = rng.choice(pairs_over)
+        out[i] = out[j] = rng.choice(short)
+    raise SystemExit("cannot mend the mirrored start's counts")
+
+
 class DeepDesigner(dr.Designer):
     def __init__(self, args):
-        args.area = args.area[0] if len(args.area) == 1 else args.area[0]
+        args.area = args.area[0]  # design_room.py's own area: the first rectangle
         super().__init__(args)
         cells = []
         for rect in args.areas:
@@ -51,16 +110,7 @@ class DeepDesigner(dr.Designer):
         self.start = [self.entities[y][x] if self.entities[y][x] in ENTITIES else self.tiles[y][x]
                       for x, y in self.cells]
         self.index = {c: i for i, c in enumerate(self.cells)}
-        self.pairs = None
-        if args.mirror is not None:
-            axis = args.mirror
-            self.pairs = []
-            for i, (x, y) in enumerate(self.cells):
-                j = self.index.get((2 * axis - x, y))
-                if j is None:
-                    raise SystemExit(f"({x}, {y}) has no mirror cell in the area")
-                if i <= j:
-                    self.pairs.append((i, j))
+        self.pairs = None if args.mirror is None else mirror_pairs(self.cells, args.mirror)
 
     def world_for(self, contents):
         """design_room.py's world, with plain eggs (and any other entity) kept as well as push
@@ -83,32 +133,6 @@ class DeepDesigner(dr.Designer):
     def symmetric(self, contents):
         return all(contents[i] == contents[j] for i, j in self.pairs)
 
-    def mirrored_start(self, rng):
-        """The west half copied onto the east, then the counts mended: a pair of cells (or a
-        cell of the column) holding too many of one content takes one that is short."""
-        out = list(self.start)
-        for i, j in self.pairs:
-            west, east = (i, j) if self.cells[i][0] <= self.args.mirror else (j, i)
-            out[east] = out[west]
-        want = collections.Counter(self.start)
-        while True:
-            have = collections.Counter(out)
-            over = [c for c in have if have[c] > want[c]]
-            under = [c for c in want if want[c] > have[c]]
-            if not over:
-                return out
-            odd = [c for c in under if (want[c] - have[c]) % 2]
-            column = [i for i, j in self.pairs if i == j and out[i] in over]
-            if odd and column:
-                out[rng.choice(column)] = odd[0]
-                continue
-            short = [c for c in under if want[c] - have[c] >= 2]
-            pairs = [(i, j) for i, j in self.pairs if i != j and have[out[i]] - want[out[i]] >= 2]
-            if not short or not pairs:
-                raise SystemExit("cannot mend the mirrored start's counts")
-            i, j = rng.choice(pairs)
-            out[i] = out[j] = rng.choice(short)
-
     def score(self, contents):
         figures, report = self.figures(contents)
         if not figures or "way" not in figures or figures["cut"]:
@@ -130,17 +154,13 @@ class DeepDesigner(dr.Designer):
         if self.pairs is None:
             a, b = rng.sample(range(len(trial)), 2)
             trial[a], trial[b] = trial[b], trial[a]
-            return
-        (a, ma), (b, mb) = rng.sample(self.pairs, 2)
-        if (a == ma) != (b == mb):
-            return  # a column cell swaps only with a column cell
-        trial[a], trial[b] = trial[b], trial[a]
-        if a != ma:
-            trial[ma], trial[mb] = trial[mb], trial[ma]
+        else:
+            mirror_swap(trial, self.pairs, rng)
 
     def climb(self, seed):
         rng = random.Random(seed)
-        current = self.mirrored_start(rng) if self.args.mirror_start else list(self.start)
+        current = (mirrored(self.start, self.cells, self.pairs, self.args.mirror, rng)
+                   if self.args.mirror_start else list(self.start))
         if self.pairs is not None and not self.symmetric(current):
             raise SystemExit("the start is not symmetric (try --mirror-start)")
         best_score, best_figures = self.score(current)
