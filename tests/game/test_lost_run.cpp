@@ -278,9 +278,19 @@ const LevelTrap LEVEL_TRAPS[] = {
      "LL3",
      2,
      LostTrap::DEAD_PUSH_EGG},
-    // On the island, as the ball has crossed: the north pier's west egg pushed up into the
-    // corner by the moat, where no push reaches a hole; the room search's first losing move.
-    {"island egg pushed up into the pier's corner", "# The island", SECTION_START, "RU", 1,
+    // On the island, as the ball has crossed: the west bay's egg pushed down twice, into the
+    // bay's corner, where no push reaches a hole (the first push is the room's own way). The room
+    // search finds the state alive before the second push and dead after it.
+    {"island egg pushed down into the west bay's corner", "# The island", SECTION_START, "LLDD", 3,
+     LostTrap::DEAD_PUSH_EGG},
+    // In the pit lanes, from the room's entry: an east lane egg pushed down and left (the room
+    // can still be finished), then the egg beside it pushed east into the nook at (48, 65), where
+    // no push reaches a hole. Alive before that push and dead after it, by the room search.
+    {"pit lanes' egg pushed into the east nook",
+     "# The last hall",
+     {40, 62},
+     "RRRRRR3D1R",
+     9,
      LostTrap::DEAD_PUSH_EGG},
     // After the first hard egg, the steps that used to push the ball off its row: the cells
     // beside the row are walls, so nothing moves and the run is never lost.
@@ -290,15 +300,16 @@ const LevelTrap LEVEL_TRAPS[] = {
      "LL71LLLL",
      8,
      LostTrap::NONE},
-    // The pit lanes' chain pushed down into the third lane's hole, from the room's entry: the
-    // room alone can no longer be finished (the room search), but the vault's ball can still be
-    // brought over to fill the first lane's gate with one egg, so the run is not lost: the moves
-    // after the trap smash the vault's door and chasm egg with it, push it back out and down to
-    // the lanes, and drop an egg and then the ball into the gate.
+    // The pit lanes' chain at (44, 65) and (44, 66) pushed down into its hole, from the room's
+    // entry: the room alone can no longer be finished (the room search), but the vault's ball can
+    // still be brought over to fill the first lane's gate with one egg, so the run is not lost:
+    // the moves after the trap smash the vault's door and chasm egg with it, push it back out and
+    // down to the lanes, and drop an egg and then the ball into the gate (the room search then
+    // finds the room finishable).
     {"pit lanes' chain pushed into its hole while the vault's ball can come",
      "# The last hall",
      {40, 62},
-     "DRRRRDD"
+     "RRRRDDD"
      "UU7777777LLLLLLL71RRRRRRRRRRR9DDDDDD1D3U79DDL3",
      53,
      LostTrap::NONE,

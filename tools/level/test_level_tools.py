@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import check_level  # noqa: E402
 import dead_states  # noqa: E402
+import design_deep  # noqa: E402
 import level_format as lf  # noqa: E402
 import rules  # noqa: E402
 import solve  # noqa: E402
@@ -297,6 +298,40 @@ class DeadStates(unittest.TestCase):
                     fast.pop("on_edge")
                     figures.append(fast)
                 self.assertEqual(figures[0], figures[1])
+
+
+class MirroredDesign(unittest.TestCase):
+    """design_deep.py's mirror: the arrangement stays symmetric and keeps every count."""
+
+    CELLS = [(x, y) for y in range(3) for x in range(5)]  # column 2 is the axis
+
+    def symmetric(self, contents, pairs):
+        return all(contents[i] == contents[j] for i, j in pairs)
+
+    def test_mended_start_and_swaps_keep_symmetry_and_counts(self):
+        import collections
+        import random
+        start = list("#p.O#" "pp..#" "O#.ep")
+        pairs = design_deep.mirror_pairs(self.CELLS, 2)
+        self.assertEqual(len(pairs), 9)  # six pairs and the column's three cells
+        for seed in range(20):
+            rng = random.Random(seed)
+            out = design_deep.mirrored(start, self.CELLS, pairs, 2, rng)
+            self.assertTrue(self.symmetric(out, pairs), seed)
+            self.assertEqual(collections.Counter(out), collections.Counter(start), seed)
+            for _ in range(50):
+                design_deep.mirror_swap(out, pairs, rng)
+                self.assertTrue(self.symmetric(out, pairs), seed)
+                self.assertEqual(collections.Counter(out), collections.Counter(start), seed)
+
+    def test_counts_that_no_symmetric_arrangement_holds_are_refused(self):
+        import random
+        cells = [(0, 0), (2, 0)]  # a pair and no column cell: one 'p' and one '.' cannot mirror
+        pairs = design_deep.mirror_pairs(cells, 1)
+        with self.assertRaises(SystemExit):
+            design_deep.mirrored(list("p."), cells, pairs, 1, random.Random(1))
+        with self.assertRaises(SystemExit):
+            design_deep.mirror_pairs([(0, 0), (1, 0)], 1)  # (0, 0) has no mirror cell
 
 
 if __name__ == "__main__":
