@@ -224,8 +224,11 @@ const LevelTrap LEVEL_TRAPS[] = {
     {"dune egg pushed into a slot without a hole", 360, "LL3", 2, LostTrap::DEAD_PUSH_EGG},
     // On the island, as the ball has crossed: the north pier's west egg pushed up into the
     // corner by the moat, where no push reaches a hole; the room search's first losing move.
-    {"island egg pushed up into the pier's corner", 978, "RU", 1, LostTrap::DEAD_PUSH_EGG},
-    {"stepping stones' ball stays on its row", 788, "LL71LLLL", 8, LostTrap::NONE},
+    {"island egg pushed up into the pier's corner", 1082, "RU", 1, LostTrap::DEAD_PUSH_EGG},
+    // In the stepping stones, as the ball has been pushed down off its row below the first
+    // smashed hard egg: pushed down once more, into the hole under it, with three hard eggs left;
+    // the room search finds that move losing.
+    {"stepping stones' ball pushed down into the hole", 789, "D", 0, LostTrap::NO_BALL},
 };
 
 class LostRunLevelTrap : public ::testing::TestWithParam<LevelTrap> {};
