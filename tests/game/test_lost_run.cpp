@@ -216,8 +216,6 @@ const LevelTrap LEVEL_TRAPS[] = {
      "RDRDDDDDDDDDDDDULLLLRRRRUUUUUUUUUUUULLLLDLDDDDDDDDDDDDURRRRRUULLLLRRRRUUUUUUUUUULLLLDLDDDD"
      "DDDDDDDDUUURRRRRUULLLLRRRRUUUUUUUULLLLDLDDDDDDDDDDDD",
      140, LostTrap::GATE},
-    // After the first hard egg, the steps that used to push the ball off its row: the cells
-    // beside the row are walls, so nothing moves and the run is never lost.
     // In the dune channels, from the room's entry: the egg at (92, 29) pushed diagonally (with
     // the one at (93, 30) in front of it) leaves a push egg where no push reaches a hole; the
     // room search finds that first move losing.
@@ -226,7 +224,7 @@ const LevelTrap LEVEL_TRAPS[] = {
     // corner by the moat, where no push reaches a hole; the room search's first losing move.
     {"island egg pushed up into the pier's corner", 1082, "RU", 1, LostTrap::DEAD_PUSH_EGG},
     // In the stepping stones, as the ball has been pushed down off its row below the first
-    // smashed hard egg: pushed down once more, into the hole under it, with three hard eggs left;
+    // smashed hard egg: pushed down once more, into the hole under it, with two hard eggs left;
     // the room search finds that move losing.
     {"stepping stones' ball pushed down into the hole", 789, "D", 0, LostTrap::NO_BALL},
 };
