@@ -292,14 +292,15 @@ const LevelTrap LEVEL_TRAPS[] = {
      "RRRRRR3D1R",
      9,
      LostTrap::DEAD_PUSH_EGG},
-    // After the first hard egg, the steps that used to push the ball off its row: the cells
-    // beside the row are walls, so nothing moves and the run is never lost.
-    {"stepping stones' ball stays on its row",
+    // In the stepping stones, as the ball has been pushed down off its row below the first
+    // smashed hard egg: pushed down once more, into the hole under it, with two hard eggs left;
+    // the room search finds that move losing.
+    {"stepping stones' ball pushed down into the hole",
      "# The stepping stones",
-     {114, 73},
-     "LL71LLLL",
-     8,
-     LostTrap::NONE},
+     {110, 73},
+     "D",
+     0,
+     LostTrap::NO_BALL},
     // The pit lanes' chain at (44, 65) and (44, 66) pushed down into its hole, from the room's
     // entry: the room alone can no longer be finished (the room search), but the vault's ball can
     // still be brought over to fill the first lane's gate with one egg, so the run is not lost:

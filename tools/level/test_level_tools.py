@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """Tests of the level tools themselves: the map format, the image round trip, the rules
-simulation, the route search and the figure check, each also on a case it must reject.
+simulation, the route search, the figure check and the room designer's pictures, each also on a
+case it must reject.
 
 Usage: /usr/bin/python3 tools/level/test_level_tools.py
 """
@@ -16,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_level  # noqa: E402
 import dead_states  # noqa: E402
 import design_deep  # noqa: E402
+import design_room  # noqa: E402
 import level_format as lf  # noqa: E402
 import rules  # noqa: E402
 import solve  # noqa: E402
@@ -332,6 +334,37 @@ class MirroredDesign(unittest.TestCase):
             design_deep.mirrored(list("p."), cells, pairs, 1, random.Random(1))
         with self.assertRaises(SystemExit):
             design_deep.mirror_pairs([(0, 0), (1, 0)], 1)  # (0, 0) has no mirror cell
+
+
+class DesignPicture(unittest.TestCase):
+    """The room designer's drawn start: each cell takes a content of the area that the picture's
+    character names, an entity with the ground it stood on."""
+
+    def setUp(self):
+        tiles, entities = small_map(["bh,.", "#eOp"], ground=":")
+        self.area = (10, 10, 13, 11)
+        self.cells = design_room.area_cells(self.area)
+        self.contents = design_room.read_contents(tiles, entities, self.cells)
+
+    def picture(self, *rows):
+        with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+            f.write("; a comment line\n" + "\n".join(rows) + "\n")
+        self.addCleanup(os.remove, f.name)
+        return design_room.from_picture(f.name, self.cells, self.contents, self.area)
+
+    def test_a_rearranged_picture_keeps_every_content(self):
+        laid = self.picture("p.Oe", "h,#b")
+        self.assertEqual("".join(design_room.symbol(c) for c in laid), "p.Oeh,#b")
+        self.assertEqual(sorted(laid), sorted(self.contents))
+        self.assertTrue(all(tile == ":" for tile, entity in laid if entity != "."))
+
+    def test_a_picture_that_does_not_hold_what_the_area_holds_is_refused(self):
+        for rows in (["p.Oe", "h,#e"],   # a second plain egg, no ball
+                     ["p.Oe", "h,.b"],   # a floor cell for the wall
+                     ["p.Oe"],           # a row short
+                     ["p.Oe.", "h,#b"]):  # a cell too many
+            with self.subTest(rows=rows), self.assertRaises(SystemExit):
+                self.picture(*rows)
 
 
 if __name__ == "__main__":
