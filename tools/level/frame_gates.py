@@ -99,15 +99,19 @@ def read_record(path):
     """[(x, y, before, now)] of the last run; nothing when there was none."""
     if not os.path.exists(path):
         return []
-    cells = []
     with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            if line.startswith(";") or not line.strip():
-                continue
-            words = line.split()
-            if len(words) != 5 or words[0] not in ("frame", "reserve"):
-                raise FrameError(f"{path}:{number}: not a record line")
-            cells.append((int(words[1]), int(words[2]), words[3], words[4]))
+        return parse_record(f.read(), path)
+
+
+def parse_record(text, path="record"):
+    cells = []
+    for number, line in enumerate(text.splitlines(), 1):
+        if line.startswith(";") or not line.strip():
+            continue
+        words = line.split()
+        if len(words) != 5 or words[0] not in ("frame", "reserve"):
+            raise FrameError(f"{path}:{number}: not a record line")
+        cells.append((int(words[1]), int(words[2]), words[3], words[4]))
     return cells
 
 
@@ -179,10 +183,10 @@ class Plan:
         ground = near_kinds(tiles, gate, GROUND_OF, set())
         walls = near_kinds(tiles, gate, WALL_OF, set())
         here = GROUND_OF[tiles[self.thresholds[0][1]][self.thresholds[0][0]]]
-        self.ground_choices = [k for k in THRESHOLD_CHOICES[majority(ground, here)]
-                               if ground[k] == 0]
-        if not self.ground_choices:
-            raise FrameError(f"gate {gate}: every ground kind is near it")
+        liked = THRESHOLD_CHOICES[majority(ground, here)]
+        self.ground_choices = [k for k in liked if ground[k] == 0]
+        if not self.ground_choices:  # the check will say so; the rarest kind near is the best
+            self.ground_choices = [min(liked, key=lambda k: ground[k])]
         wall_here = majority(walls, "rock")
         choices = [k for k in POST_CHOICES[wall_here] if walls[k] == 0]
         self.post_kind = choices[0] if choices else min(POST_CHOICES[wall_here],
@@ -193,8 +197,8 @@ def choose_thresholds(tiles, plans, pits):
     """One ground kind for every gate's thresholds: the choice whose changes cancel out best, then
     the one with the best-liked kinds, a gate weighing more the more pits stand near it (where
     telling apart matters most), then the one that changes fewest cells."""
-    weights = [1 + sum(1 for px, py in pits if max(abs(px - p.gate[0]), abs(py - p.gate[1])) <= NEAR)
-               for p in plans]
+    weights = [1 + sum(1 for px, py in pits
+                       if max(abs(px - p.gate[0]), abs(py - p.gate[1])) <= NEAR) for p in plans]
     best = None
     for choice in itertools.product(*(range(len(p.ground_choices)) for p in plans)):
         delta = collections.Counter()
