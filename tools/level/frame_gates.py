@@ -8,7 +8,7 @@ is any other hole. A hole draws nothing, so what tells a gate apart is what stan
 - its thresholds, the ground cells beside it on the way through (its four side neighbours that
   are ground), are paved with one ground kind that appears nowhere else near the gate;
 - its posts, the wall cells among its eight neighbours, are of one wall kind that appears nowhere
-  else near it.
+  else among the walls around them.
 
 Pits stay as their surroundings are. Only kinds change: ground stays ground, a wall stays a wall
 and a hole stays a hole, so nothing a player can do changes. Every colour's count stays as it
@@ -43,6 +43,9 @@ ROOMS_TEXT = os.path.join(lf.LEVEL_DIR, "rooms.txt")
 RECORD_TEXT = os.path.join(lf.LEVEL_DIR, "gate_frames.txt")
 
 NEAR = 4  # "near a hole": within this many cells (a square), as much as the window shows around
+# Posts need only stand out from the walls they rise among: a wall mass a few cells off belongs
+# to another space (the comb's sand posts with the cavern's rock four rows below).
+POST_NEAR = 2
 # Reserve cells lie at least this many cells (in any direction) from every open cell, the deepest
 # taken first: the view shows 12 cells around the player at the most and 8 only at the corners of
 # a wide window, the map only walls beside open cells. Grass walls lie no deeper than 9.
@@ -151,11 +154,12 @@ def posts(tiles, cell):
 
 def near_kinds(tiles, cell, table, leave_out):
     """Counter of the kinds (by `table`) of the cells near `cell`, those in `leave_out` and the
-    cell's own eight neighbours aside."""
+    cell's own eight neighbours aside; walls count within POST_NEAR, ground within NEAR."""
     x, y = cell
+    near = POST_NEAR if table is WALL_OF else NEAR
     kinds = collections.Counter()
-    for ny in range(y - NEAR, y + NEAR + 1):
-        for nx in range(x - NEAR, x + NEAR + 1):
+    for ny in range(y - near, y + near + 1):
+        for nx in range(x - near, x + near + 1):
             if not on_grid(nx, ny) or max(abs(nx - x), abs(ny - y)) <= 1:
                 continue
             if (nx, ny) in leave_out or tiles[ny][nx] not in table:
