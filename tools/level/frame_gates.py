@@ -46,10 +46,10 @@ NEAR = 4  # "near a hole": within this many cells (a square), as much as the win
 # Posts need only stand out from the walls they rise among: a wall mass a few cells off belongs
 # to another space (the comb's sand posts with the cavern's rock four rows below).
 POST_NEAR = 2
-# Reserve cells lie at least this many cells (in any direction) from every open cell, the deepest
-# taken first: the view shows 12 cells around the player at the most and 8 only at the corners of
-# a wide window, the map only walls beside open cells. Grass walls lie no deeper than 9.
-RESERVE_DEPTH = 8
+# Reserve cells lie at least this many cells (in any direction) from every open cell and every
+# room, the deepest taken first: the view draws 12 cells around the player at the most, and a cell
+# 10 away only at the very corner of a wide window; the map shows only walls beside open cells.
+RESERVE_DEPTH = 10
 KEY_CORNER = (4, 10)  # the colour key's columns 0-4, rows 0-10, never changed
 
 GROUND_OF = {".": "rock", ",": "sand", '"': "grass", ":": "dirt"}
