@@ -385,8 +385,9 @@ def run(text, rooms_path, record):
     start = next(i for i, line in enumerate(lines) if line.strip() == "tiles")
     rows = [i for i in range(start + 1, len(lines)) if not lines[i].startswith(";")][:SIZE]
     tiles = [list(lines[i]) for i in rows]
-    before = count(tiles)
+    # Counted once the old frames are gone: a merge may have kept only part of them.
     unframe(tiles, record)
+    before = count(tiles)
     changes = frame(tiles, rects, gates)
     if count(tiles) != before:
         raise FrameError("the counts of the kinds changed")  # make_up failed to make up
