@@ -26,6 +26,7 @@ Usage: /usr/bin/python3 tools/level/dead_states.py [ROOM ...] [--limit N]
 
 import argparse
 import collections
+import hashlib
 import os
 import re
 import subprocess
@@ -238,13 +239,19 @@ def export(room, limit, steps=""):
 
 
 def fast_engine(build):
-    """The compiled search, built again when its source is newer."""
+    """The compiled search. Its binary is named for the source's contents, so checkouts with
+    different engines sharing one build folder never run each other's, and a compile is written
+    under a name of its own before it takes the binary's place."""
     source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "room_search.cpp")
     os.makedirs(build, exist_ok=True)
-    binary = os.path.join(build, "room_search")
-    if not os.path.exists(binary) or os.path.getmtime(binary) < os.path.getmtime(source):
-        subprocess.run(["c++", "-std=c++20", "-O2", "-Wall", "-Wextra", "-Werror", "-o", binary,
+    with open(source, "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()[:16]
+    binary = os.path.join(build, "room_search-" + digest)
+    if not os.path.exists(binary):
+        partial = "%s.%d.partial" % (binary, os.getpid())
+        subprocess.run(["c++", "-std=c++20", "-O2", "-Wall", "-Wextra", "-Werror", "-o", partial,
                         source], check=True)
+        os.replace(partial, binary)
     return binary
 
 
