@@ -233,8 +233,8 @@ void BeginDrawing(void) {
 // For scripts/bench.sh: with VORREL_BENCH_LOG naming a file, the wall-clock time (CLOCK_REALTIME,
 // nanoseconds) of the steps of start-up (InitWindow entered, the video system started, the window
 // open, the first BeginDrawing) and of the first and every tenth presented frame are appended to
-// it, which the script sets against the moment it started the program and against
-// the process's CPU times. Without the variable nothing is written.
+// it with the resident memory at that moment, which the script sets against the moment it started
+// the program and against the process's CPU times. Without the variable nothing is written.
 static void bench_log(const char* what, unsigned int frame) {
     static FILE* file = nullptr;
     static bool checked = false;
@@ -246,8 +246,16 @@ static void bench_log(const char* what, unsigned int frame) {
     if (file == nullptr) return;
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    fprintf(file, "%s %u %lld\n", what, frame,
-            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    // The fourth field: the process's resident memory then, in KiB.
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = fopen("/proc/self/statm", "r")) {
+        if (fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        fclose(statm);
+    }
+    fprintf(file, "%s %u %lld %ld\n", what, frame,
+            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+            resident * (sysconf(_SC_PAGESIZE) / 1024));
     fflush(file);
 }
 

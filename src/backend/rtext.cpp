@@ -10,9 +10,10 @@
  *   Atlas textures are RGBA: white with the glyph coverage as alpha, so a tint colours them.
  *   The default font is built on first use, and again in every new window: the core frees every
  *   texture when the window closes, and hands their ids out again.
- *   The last TrueType font built is kept, glyphs and atlas, keyed by its file's bytes, size and
- *   codepoints: loading the same font again (every new run of the game does) copies it instead
- *   of rasterising and packing it anew.
+ *   The last TrueType font built is kept, glyphs and atlas layout, keyed by its file's bytes,
+ *   size and codepoints: loading the same font again (every new run of the game does) copies it
+ *   instead of rasterising and packing it anew. The atlas image itself is not kept (mostly
+ *   clear, 2 MiB at 48 px): it is written again from the kept glyphs, texel for texel the same.
  *
  * DEPENDENCIES: FreeType (libfreetype), the core (window state, texture drawing, trace log).
  */
@@ -74,7 +75,8 @@ struct FontCache {
     int count;           // glyphs
     GlyphInfo* glyphs;   // metrics and gray-alpha glyph images
     Rectangle* recs;     // atlas rectangles
-    Image atlas;         // RGBA atlas
+    int atlasWidth;      // the atlas's size; the atlas itself is made again from the glyphs
+    int atlasHeight;     // when the font is loaded again (it is mostly clear, 2 MiB at 48 px)
 };
 static FontCache font_cache = {};
 
@@ -311,8 +313,10 @@ static bool choose_atlas_size(const GlyphInfo* glyphs, int count, int padding, i
     return false;
 }
 
-// Copies each glyph's coverage into the RGBA atlas (white, coverage as alpha) at its rec.
-static void blit_glyphs(const GlyphInfo* glyphs, const Rectangle* recs, int count, Image atlas) {
+// Copies each glyph's coverage into the RGBA atlas (white, coverage as alpha) at its rec. The
+// glyph images hold `step` bytes a pixel, the coverage last: 1 as rasterised, 2 as gray-alpha.
+static void blit_glyphs(const GlyphInfo* glyphs, const Rectangle* recs, int count, Image atlas,
+                        int step) {
     unsigned char* pixels = static_cast<unsigned char*>(atlas.data);
     for (int i = 0; i < count; i++) {
         const unsigned char* coverage = static_cast<const unsigned char*>(glyphs[i].image.data);
@@ -324,11 +328,34 @@ static void blit_glyphs(const GlyphInfo* glyphs, const Rectangle* recs, int coun
                             static_cast<size_t>(static_cast<int>(recs[i].x))) *
                            4;
             unsigned char* alpha = pixels + first + 3;
-            const unsigned char* from = coverage + static_cast<size_t>(y) * width;
+            const unsigned char* from =
+                coverage + static_cast<size_t>(y) * static_cast<size_t>(width * step) + step - 1;
             for (int x = 0; x < width; x++)
-                alpha[4 * x] = from[x];
+                alpha[4 * x] = from[step * x];
         }
     }
+}
+
+// A white, clear RGBA atlas of the size given; an empty image when it cannot be allocated.
+static Image clear_atlas(int width, int height) {
+    Image atlas = {nullptr, 0, 0, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    atlas.data = alloc_unzeroed(texels * 4);
+    if (atlas.data == nullptr) return atlas;
+    // The first row a 32-bit word per texel, then copied to every other row (a copy moves a row
+    // in far fewer steps than the word loop takes).
+    const Color clear_white = {255, 255, 255, 0};
+    uint32_t word = 0;
+    memcpy(&word, &clear_white, 4);
+    uint32_t* texel = static_cast<uint32_t*>(atlas.data);
+    for (int x = 0; x < width; x++)
+        texel[x] = word;
+    const size_t row_bytes = static_cast<size_t>(width) * 4;
+    for (int y = 1; y < height; y++)
+        memcpy(texel + static_cast<size_t>(y) * static_cast<size_t>(width), texel, row_bytes);
+    atlas.width = width;
+    atlas.height = height;
+    return atlas;
 }
 
 // Packs the glyphs into an atlas image and fills recs; an empty image when they do not fit.
@@ -338,23 +365,13 @@ static Image gen_glyph_atlas(const GlyphInfo* glyphs, int count, int fontSize, i
     for (int i = 0; i < count; i++)
         if (glyphs[i].image.height > rowHeight) rowHeight = glyphs[i].image.height;
     rowHeight += 2 * padding;
-    Image atlas = {nullptr, 0, 0, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     int width = 0, height = 0;
-    if (!choose_atlas_size(glyphs, count, padding, rowHeight, &width, &height)) return atlas;
-    size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    atlas.data = alloc_unzeroed(texels * 4);
+    if (!choose_atlas_size(glyphs, count, padding, rowHeight, &width, &height))
+        return Image{nullptr, 0, 0, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    Image atlas = clear_atlas(width, height);
     if (atlas.data == nullptr) return atlas;
-    // White and clear: one 32-bit word per texel, a loop the compiler turns into wide stores.
-    const Color clear_white = {255, 255, 255, 0};
-    uint32_t word = 0;
-    memcpy(&word, &clear_white, 4);
-    uint32_t* texel = static_cast<uint32_t*>(atlas.data);
-    for (size_t i = 0; i < texels; i++)
-        texel[i] = word;
-    atlas.width = width;
-    atlas.height = height;
     layout_atlas(glyphs, count, padding, rowHeight, width, recs);
-    blit_glyphs(glyphs, recs, count, atlas);
+    blit_glyphs(glyphs, recs, count, atlas, 1);
     return atlas;
 }
 
@@ -379,10 +396,8 @@ static void glyph_images_to_gray_alpha(GlyphInfo* glyphs, int count) {
     }
 }
 
-// Builds a font from rasterised glyphs (taking them over): atlas, recs and texture. With
-// keep_atlas given, the atlas image is handed over there instead of being freed.
-static Font font_from_glyphs(GlyphInfo* glyphs, int count, int fontSize, int padding,
-                             Image* keep_atlas) {
+// Builds a font from rasterised glyphs (taking them over): atlas, recs and texture.
+static Font font_from_glyphs(GlyphInfo* glyphs, int count, int fontSize, int padding) {
     Font font = {};
     Rectangle* recs =
         static_cast<Rectangle*>(MemAlloc(static_cast<unsigned int>(count * sizeof(Rectangle))));
@@ -402,10 +417,7 @@ static Font font_from_glyphs(GlyphInfo* glyphs, int count, int fontSize, int pad
     font.glyphs = glyphs;
     font.texture = LoadTextureFromImage(atlas);
     glyph_images_to_gray_alpha(glyphs, count);
-    if (keep_atlas != nullptr)
-        *keep_atlas = atlas;
-    else
-        MemFree(atlas.data);
+    MemFree(atlas.data);
     return font;
 }
 
@@ -421,7 +433,7 @@ static void ensure_default_font(void) {
     int count = 0;
     GlyphInfo* glyphs = load_default_font_glyphs(&count);
     if (glyphs == nullptr) return;
-    default_font = font_from_glyphs(glyphs, count, DEFAULT_FONT_SIZE, 0, nullptr);
+    default_font = font_from_glyphs(glyphs, count, DEFAULT_FONT_SIZE, 0);
     default_font_window = CORE.window.serial;
     TraceLog(LOG_INFO, "FONT: Default font loaded successfully (%i glyphs)", count);
 }
@@ -453,7 +465,6 @@ static void font_cache_clear(void) {
     MemFree(font_cache.codepoints);
     unload_glyphs(font_cache.glyphs, font_cache.count);
     MemFree(font_cache.recs);
-    MemFree(font_cache.atlas.data);
     font_cache = FontCache{};
 }
 
@@ -478,7 +489,7 @@ static void* copy_bytes(const void* from, size_t size) {
 }
 
 // Keeps a font just built (copies of its glyphs and recs) and takes over its atlas image.
-static void font_cache_store(Font font, Image atlas, const unsigned char* data, int dataSize,
+static void font_cache_store(Font font, const unsigned char* data, int dataSize,
                              const int* codepoints) {
     font_cache_clear();
     FontCache c = {};
@@ -491,7 +502,8 @@ static void font_cache_store(Font font, Image atlas, const unsigned char* data, 
     c.count = font.glyphCount;
     c.glyphs = static_cast<GlyphInfo*>(copy_bytes(font.glyphs, count * sizeof(GlyphInfo)));
     c.recs = static_cast<Rectangle*>(copy_bytes(font.recs, count * sizeof(Rectangle)));
-    c.atlas = atlas;
+    c.atlasWidth = font.texture.width;
+    c.atlasHeight = font.texture.height;
     font_cache = c;
     bool complete = c.file != nullptr && c.glyphs != nullptr && c.recs != nullptr &&
                     (codepoints == nullptr || c.codepoints != nullptr);
@@ -505,7 +517,8 @@ static void font_cache_store(Font font, Image atlas, const unsigned char* data, 
     if (!complete) font_cache_clear();
 }
 
-// A new font from the kept one: copies of its glyphs and recs and a texture of its atlas.
+// A new font from the kept one: copies of its glyphs and recs and a texture of its atlas, made
+// again from the kept glyphs (the same texels as the first time: white, coverage as alpha).
 static Font font_from_cache(void) {
     const FontCache& c = font_cache;
     size_t count = static_cast<size_t>(c.count);
@@ -521,7 +534,14 @@ static Font font_from_cache(void) {
         font.glyphs[i].image.data = image.data ? copy_bytes(image.data, bytes) : nullptr;
         complete = font.glyphs[i].image.data != nullptr || image.data == nullptr;
     }
-    if (complete) font.texture = LoadTextureFromImage(c.atlas);
+    if (complete) {
+        Image atlas = clear_atlas(c.atlasWidth, c.atlasHeight);
+        if (atlas.data != nullptr) {
+            blit_glyphs(c.glyphs, c.recs, c.count, atlas, 2);
+            font.texture = LoadTextureFromImage(atlas);
+        }
+        MemFree(atlas.data);
+    }
     if (!complete || font.texture.id == 0) {
         unload_glyphs(font.glyphs, c.count); // MemAlloc zeroed the copies not made
         MemFree(font.recs);
@@ -554,10 +574,10 @@ Font LoadFontFromMemory(const char* fileType, const unsigned char* fileData, int
     }
     GlyphInfo* glyphs = load_ttf_glyphs(fileData, dataSize, fontSize, codepoints, count);
     if (glyphs == nullptr) return Font{};
-    Image atlas = {};
-    Font font = font_from_glyphs(glyphs, count, fontSize, FONT_TTF_GLYPH_PADDING, &atlas);
+    Font font = font_from_glyphs(glyphs, count, fontSize, FONT_TTF_GLYPH_PADDING);
     if (font.glyphs != nullptr) {
-        font_cache_store(font, atlas, fileData, dataSize, codepoints);
+        // Kept only with its texture made: the atlas is made again at that size.
+        if (font.texture.id != 0) font_cache_store(font, fileData, dataSize, codepoints);
         TraceLog(LOG_INFO, "FONT: Data loaded successfully (%i pixel size | %i glyphs)",
                  font.baseSize, font.glyphCount);
     }

@@ -57,7 +57,10 @@ BuiltinFile action_sound_file(ActionSound sound) {
     return {embed_action_run_end_wav, embed_action_run_end_wav_size};
 }
 
-void action_sounds_load() {
+namespace {
+
+// Decodes every action sound into the record, at the effects volume.
+void decode_all() {
     for (int slot = 0; slot < ACTION_SOUND_COUNT; ++slot) {
         const BuiltinFile file = action_sound_file(static_cast<ActionSound>(slot));
         Wave wave = LoadWaveFromMemory(".wav", file.bytes, file.size);
@@ -65,6 +68,19 @@ void action_sounds_load() {
         UnloadWave(wave);
     }
     action_sounds_set_volume(static_cast<float>(g->settings.effects_volume) / 100.0f);
+}
+
+bool decoded() {
+    return g->action_sounds[0].frameCount != 0;
+}
+
+} // namespace
+
+// NOTE: with the setting off, as it is by default, no action sound is ever heard, so they are
+// decoded only once the setting is on: here when a record starts with it on, else at the first
+// play (some 1 ms, once). A record that never plays one saves the time at every start of a run.
+void action_sounds_load() {
+    if (g->settings.action_sounds) decode_all();
 }
 
 void action_sounds_unload(GameMemory& record) {
@@ -79,6 +95,7 @@ void action_sounds_set_volume(float volume) {
 
 void action_sound_play(ActionSound sound) {
     if (!g->settings.action_sounds || sound == ActionSound::COUNT) return;
+    if (!decoded()) decode_all();
     PlaySound(g->action_sounds[static_cast<int>(sound)]);
 }
 

@@ -6,7 +6,8 @@
 
 #include "glide.h"
 
-// Decodes the built-in action sounds into the record's slots, at the effects volume.
+// Decodes the built-in action sounds into the record's slots, at the effects volume, when the
+// setting is on; otherwise action_sound_play() does it the first time it plays one.
 void action_sounds_load();
 
 // Unloads a record's action sounds.

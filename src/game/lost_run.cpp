@@ -27,12 +27,29 @@
 //    that lead to such eggs are gates, and one must be filled from this side. Until a first hole
 //    is filled the floor (no wall, no open hole) stays as it is, so that first hole takes only
 //    the pushables today's floor leads onto it. When no gate can be filled that way, a pit filled
-//    first would have to leave enough pushables for the cheapest gate, and no ball may be able to
-//    smash a hard egg (whose five cells of egg ground change the floor); otherwise the way on is
-//    closed for good.
+//    first would have to leave enough pushables for the cheapest gate; otherwise the way on is
+//    closed for good. A ball on this side may smash a hard egg on this side, which makes the
+//    holes among its five cells floor: those holes count as floor from the start (never as gates
+//    or pits), so a smash changes nothing the proof leans on.
+// 5. How many push eggs today's floor leads onto a hole: the plain count takes every push egg
+//    on a cell from which pushes over the floor reach the hole. Eggs in a pocket may stand in one
+//    another's way (the pusher's cell of one is where the other stands), so when the plain count
+//    lies just above what the hole needs, each group of nearby eggs is searched move by move in a
+//    small box around it, with every other entity left out, the player free to come in at any
+//    opening of the box and an egg pushed out of the box counted as brought to the hole. The
+//    search can only find more than play brings, never fewer; cut short, it counts the whole
+//    group.
+//
+// The check runs after every step, and most steps only walk: the verdict of the last world is
+// kept, and a world that differs from it only by the player's one step keeps it.
 #include "lost_run.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <memory>
 #include <vector>
 
 #include "context.h"
@@ -72,9 +89,57 @@ bool is_pushable(EntityKind kind) {
     return kind == EntityKind::PUSH_EGG || kind == EntityKind::BALL;
 }
 
+// A set of cells for the length of one check. A cell is in the set while its mark equals the
+// set's stamp, so emptying it is a new stamp, and the sets are lent from a pool and given back:
+// a check neither allocates nor clears a grid's worth of memory (it runs after every push).
+struct CellMarks {
+    std::vector<uint16_t> mark = std::vector<uint16_t>(GRID_CELLS, 0);
+    uint16_t stamp = 0;
+};
+
+std::vector<std::unique_ptr<CellMarks>> all_marks;
+std::vector<CellMarks*> free_marks;
+
+class Cells {
+  public:
+    Cells() {
+        if (free_marks.empty()) {
+            all_marks.push_back(std::make_unique<CellMarks>());
+            free_marks.push_back(all_marks.back().get());
+        }
+        marks_ = free_marks.back();
+        free_marks.pop_back();
+        if (++marks_->stamp == 0) {
+            std::fill(marks_->mark.begin(), marks_->mark.end(), uint16_t{0});
+            marks_->stamp = 1;
+        }
+    }
+    Cells(Cells&& other) noexcept : marks_(other.marks_) { other.marks_ = nullptr; }
+    Cells(const Cells&) = delete;
+    Cells& operator=(const Cells&) = delete;
+    Cells& operator=(Cells&& other) noexcept {
+        if (this != &other) {
+            if (marks_ != nullptr) free_marks.push_back(marks_);
+            marks_ = other.marks_;
+            other.marks_ = nullptr;
+        }
+        return *this;
+    }
+    ~Cells() {
+        if (marks_ != nullptr) free_marks.push_back(marks_);
+    }
+    bool operator[](size_t i) const { return marks_->mark[i] == marks_->stamp; }
+    void set(size_t i) { marks_->mark[i] = marks_->stamp; }
+
+  private:
+    CellMarks* marks_;
+};
+
 // What stands on each cell: the first live entity in array order, as the rules find occupants.
+std::vector<int16_t> occupant_of(GRID_CELLS, -1);
+
 struct Occupants {
-    std::vector<int16_t> at = std::vector<int16_t>(GRID_CELLS, -1);
+    Cells known; // cells whose entry in occupant_of is this check's
 };
 
 Occupants find_occupants() {
@@ -82,20 +147,23 @@ Occupants find_occupants() {
     for (size_t i = g->entities.size(); i-- > 0;) {
         const Entity& e = g->entities[i];
         if (e.kind != EntityKind::NONE && on_grid(e.pos)) {
-            occupants.at[static_cast<size_t>(index_of(e.pos))] = static_cast<int16_t>(i);
+            const auto c = static_cast<size_t>(index_of(e.pos));
+            occupant_of[c] = static_cast<int16_t>(i);
+            occupants.known.set(c);
         }
     }
     return occupants;
 }
 
 EntityKind kind_at(const Occupants& occupants, IVec2 c) {
-    const int16_t i = occupants.at[static_cast<size_t>(index_of(c))];
-    return i < 0 ? EntityKind::NONE : g->entities[static_cast<size_t>(i)].kind;
+    const auto at = static_cast<size_t>(index_of(c));
+    if (!occupants.known[at]) return EntityKind::NONE;
+    return g->entities[static_cast<size_t>(occupant_of[at])].kind;
 }
 
 // The region of part 1, and what stands in it.
 struct Region {
-    std::vector<uint8_t> in = std::vector<uint8_t>(GRID_CELLS, 0);
+    Cells in;
     int push_eggs = 0;
     int balls = 0;
 };
@@ -134,19 +202,22 @@ bool could_open(const Region& region, const Occupants& occupants, IVec2 hole) {
 }
 
 void enter(Region& region, const Occupants& occupants, std::vector<int>& queue, IVec2 c) {
-    region.in[static_cast<size_t>(index_of(c))] = 1;
+    region.in.set(static_cast<size_t>(index_of(c)));
     queue.push_back(index_of(c));
     const EntityKind kind = kind_at(occupants, c);
     region.push_eggs += kind == EntityKind::PUSH_EGG;
     region.balls += kind == EntityKind::BALL;
 }
 
-// Part 1: where the player can ever go, never entering a cell marked in `blocked`.
-Region player_region(const Occupants& occupants, const std::vector<uint8_t>& blocked) {
+// Part 1: where the player can ever go, never entering a cell marked in `blocked`. With `stop`
+// on the grid it ends as soon as that cell is in (the region only grows, so that settles whether
+// it is), and the rest of the region is not whole.
+Region player_region(const Occupants& occupants, const Cells& blocked, IVec2 stop = IVec2{-1, -1}) {
+    const int stop_at = on_grid(stop) ? index_of(stop) : -1;
     Region region;
     std::vector<int> queue;
     std::vector<int> holes; // holes met at the region's edge, not yet crossed
-    std::vector<uint8_t> met(GRID_CELLS, 0);
+    Cells met;
     enter(region, occupants, queue, g->player.pos);
     for (;;) {
         while (!queue.empty()) {
@@ -158,10 +229,11 @@ Region player_region(const Occupants& occupants, const std::vector<uint8_t>& blo
                 const auto i = static_cast<size_t>(index_of(n));
                 if (region.in[i] || blocked[i] || met[i]) continue;
                 if (is_open_hole(n)) {
-                    met[i] = 1;
+                    met.set(i);
                     holes.push_back(index_of(n));
                 } else {
                     enter(region, occupants, queue, n);
+                    if (index_of(n) == stop_at) return region;
                 }
             }
         }
@@ -178,12 +250,12 @@ Region player_region(const Occupants& occupants, const std::vector<uint8_t>& blo
 }
 
 // Part 2: the cells from which a push egg can still be brought to an open hole.
-std::vector<uint8_t> live_cells() {
-    std::vector<uint8_t> live(GRID_CELLS, 0);
+Cells live_cells() {
+    Cells live;
     std::vector<int> queue;
     for (int i = 0; i < GRID_CELLS; ++i) {
         if (is_open_hole(cell_of(i))) {
-            live[static_cast<size_t>(i)] = 1;
+            live.set(static_cast<size_t>(i));
             queue.push_back(i);
         }
     }
@@ -198,7 +270,7 @@ std::vector<uint8_t> live_cells() {
             if (!is_open_hole(to) && is_wall(to)) continue;
             const auto i = static_cast<size_t>(index_of(from));
             if (live[i]) continue;
-            live[i] = 1;
+            live.set(i);
             queue.push_back(index_of(from));
         }
     }
@@ -225,10 +297,10 @@ bool walled_corridor(IVec2 c, IVec2 d) {
 }
 
 // Part 3 for the push egg at c moving along d: true when it is jammed for good.
-bool jammed(const Occupants& occupants, const std::vector<uint8_t>& live, IVec2 c, IVec2 d) {
+bool jammed(const Occupants& occupants, const Cells& live, IVec2 c, IVec2 d) {
     if (!held_sideways(c, d)) return false;
-    std::vector<uint8_t> corridor(GRID_CELLS, 0);
-    corridor[static_cast<size_t>(index_of(c))] = 1;
+    Cells corridor;
+    corridor.set(static_cast<size_t>(index_of(c)));
     EntityKind front = EntityKind::PUSH_EGG; // the pushable nearest the corridor's end
     IVec2 end = add(c, d);
     for (;; end = add(end, d)) {
@@ -242,18 +314,18 @@ bool jammed(const Occupants& occupants, const std::vector<uint8_t>& live, IVec2 
         if (is_open_hole(end) || end == g->player.pos) return false;
         if (!walled_corridor(end, d)) break;
         if (is_pushable(kind)) front = kind;
-        corridor[static_cast<size_t>(index_of(end))] = 1;
+        corridor.set(static_cast<size_t>(index_of(end)));
     }
     const EntityKind at_end = kind_at(occupants, end);
     if (at_end == EntityKind::NONE) {
         // The corridor opens out. Past its end the egg is lost only where it is dead anyway,
         // and only while the player cannot come round to the end and push it back.
         if (live[static_cast<size_t>(index_of(end))]) return false;
-        return !player_region(occupants, corridor).in[static_cast<size_t>(index_of(end))];
+        return !player_region(occupants, corridor, end).in[static_cast<size_t>(index_of(end))];
     }
     if (is_pushable(at_end)) return false;
     // A plain or hard egg blocks the corridor for as long as nobody reaches a cell beside it.
-    corridor[static_cast<size_t>(index_of(end))] = 1;
+    corridor.set(static_cast<size_t>(index_of(end)));
     const Region region = player_region(occupants, corridor);
     for (IVec2 s : DIRECTIONS) {
         const IVec2 n = add(end, s);
@@ -276,13 +348,23 @@ int fewest_to_fill(TileKind kind, bool ball) {
     }
 }
 
+// Holes beside a hard egg that a ball on this side may smash: the smash makes them floor, so
+// part 4 takes them as floor already (set and cleared by lost_gate).
+std::vector<uint8_t> soft_holes(GRID_CELLS, 0);
+
+bool is_soft(IVec2 c) {
+    return soft_holes[static_cast<size_t>(index_of(c))] != 0;
+}
+
 bool is_floor(IVec2 c) {
-    return !is_wall(c) && !is_open_hole(c);
+    return !is_wall(c) && (!is_open_hole(c) || is_soft(c));
 }
 
 // The cells from which pushes over today's floor bring a pushable onto the hole.
-std::vector<uint8_t> feeders(IVec2 hole) {
-    std::vector<uint8_t> feed(GRID_CELLS, 0);
+// Only cells of `side` take part: past the holes at hand nobody stands to push, and a floor cell
+// beside `side` is in it, so no way onto the hole leaves it.
+Cells feeders(const Cells& side, IVec2 hole) {
+    Cells feed;
     std::vector<int> queue{index_of(hole)};
     while (!queue.empty()) {
         const IVec2 to = cell_of(queue.back());
@@ -292,107 +374,514 @@ std::vector<uint8_t> feeders(IVec2 hole) {
             const IVec2 pusher{from.x - d.x, from.y - d.y};
             if (!is_floor(from) || !is_floor(pusher)) continue;
             const auto i = static_cast<size_t>(index_of(from));
-            if (feed[i]) continue;
-            feed[i] = 1;
+            if (feed[i] || !side[i] || !side[static_cast<size_t>(index_of(pusher))]) continue;
+            feed.set(i);
             queue.push_back(index_of(from));
         }
     }
     return feed;
 }
 
-// The open holes next to where the player walks without crossing any hole.
-std::vector<IVec2> holes_at_hand() {
-    std::vector<uint8_t> seen(GRID_CELLS, 0);
-    std::vector<int> queue{index_of(g->player.pos)};
-    std::vector<IVec2> holes;
-    seen[static_cast<size_t>(queue.back())] = 1;
-    while (!queue.empty()) {
-        const IVec2 c = cell_of(queue.back());
-        queue.pop_back();
-        for (IVec2 d : DIRECTIONS) {
-            const IVec2 n = add(c, d);
-            if (is_wall(n) || seen[static_cast<size_t>(index_of(n))]) continue;
-            seen[static_cast<size_t>(index_of(n))] = 1;
-            if (is_open_hole(n)) {
-                holes.push_back(n);
-            } else {
-                queue.push_back(index_of(n));
+// Part 5: how many push eggs of one group today's floor can still bring onto the hole (or out
+// of the group's box), searched move by move. Only the group's own eggs take part: every other
+// entity is left out, which only frees the way. The player may come in by every cell of the
+// box's edge that opens onto floor outside it. An egg pushed out of the box onto floor counts as
+// delivered; one pushed into another hole is gone (until a first hole fills, holes stay holes).
+// So the search may find more than play can bring, never fewer; when it runs out of room it
+// says the whole group.
+constexpr int BOX = 16;          // the widest box searched
+constexpr int GROUP_MOST = 6;    // the most eggs a group may hold
+constexpr int GROUP_REACH = 2;   // eggs this close (in steps) search together
+constexpr int STATES_MOST = 256; // the most states one search visits
+// The most states all searches of one check visit, and how far above what a hole needs the plain
+// count may lie for its groups to be searched at all: searching less only weakens the proof.
+constexpr int CHECK_STATES_MOST = 256;
+constexpr int SEARCH_MARGIN = 2;
+constexpr uint8_t OUT = 255; // no cell: a gone egg, a player outside the box
+
+enum class Ground : uint8_t {
+    WALL,
+    FLOOR,
+    HOLE,
+    HOLE_STAYS,
+    PIT,
+    PIT_STAYS
+};
+
+// What a pushed egg meets on the cell: a hole of kind BALL consumes it but holds the chain.
+Ground ground_for(IVec2 c, IVec2 hole) {
+    if (is_wall(c)) return Ground::WALL;
+    if (is_floor(c)) return Ground::FLOOR;
+    const bool stays = tile_at(c).kind == TileKind::BALL;
+    if (c == hole) return stays ? Ground::HOLE_STAYS : Ground::HOLE;
+    return stays ? Ground::PIT_STAYS : Ground::PIT;
+}
+
+struct DeliverySearch {
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    IVec2 hole{};
+    std::array<Ground, BOX * BOX> ground{};
+    std::array<uint8_t, BOX * BOX> opening{}; // floor at the edge, next to floor outside
+    int eggs = 0;
+    // visited states: an open-addressing table of keys (0 empty), and the stack to visit
+    std::array<uint64_t, 2 * STATES_MOST> seen{};
+    int budget = 0; // states the check may still visit
+    std::vector<uint64_t> stack;
+    std::vector<size_t> used; // the slots of `seen` this search filled, emptied after it
+    std::array<uint8_t, BOX * BOX> occupied{};
+    std::array<uint8_t, BOX * BOX> area{};
+    std::array<uint8_t, BOX * BOX> queue{};
+
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+
+    // Key: the egg cells sorted (OUT for gone), the player's cell, and the number delivered.
+    static uint64_t key_of(std::array<uint8_t, GROUP_MOST> cells, uint8_t player, int delivered) {
+        std::sort(cells.begin(), cells.end());
+        uint64_t k = static_cast<uint64_t>(delivered) + 1;
+        k = k << 8 | player;
+        for (uint8_t c : cells)
+            k = k << 8 | c;
+        return k;
+    }
+
+    // false when the table is full
+    bool visit(uint64_t k) {
+        const size_t mask = seen.size() - 1;
+        for (size_t s = (k * 0x9e3779b97f4a7c15ull) >> 40 & mask, n = 0; n < seen.size();
+             s = (s + 1) & mask, ++n) {
+            if (seen[s] == k) return true;
+            if (seen[s] == 0) {
+                if (stack.size() >= STATES_MOST || budget <= 0) return false;
+                --budget;
+                seen[s] = k;
+                used.push_back(s);
+                stack.push_back(k);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The smallest cell of the player's walk from `from`, as the state names it.
+    uint8_t walk_from(uint8_t from) {
+        if (from == OUT) return OUT;
+        area.fill(0);
+        int head = 0, tail = 0;
+        queue[static_cast<size_t>(tail++)] = from;
+        area[from] = 1;
+        uint8_t least = from;
+        while (head < tail) {
+            const int c = queue[static_cast<size_t>(head++)];
+            for (IVec2 d : DIRECTIONS) {
+                const int x = c % w + d.x, y = c / w + d.y;
+                if (!inside(x, y)) continue;
+                const auto n = static_cast<size_t>(y * w + x);
+                if (area[n] || occupied[n] || ground[n] != Ground::FLOOR) continue;
+                area[n] = 1;
+                queue[static_cast<size_t>(tail++)] = static_cast<uint8_t>(n);
+                least = std::min(least, static_cast<uint8_t>(n));
+            }
+        }
+        return least;
+    }
+
+    // The player's cells: the walk from the player and from every opening.
+    void walk_all(uint8_t player) {
+        area.fill(0);
+        int head = 0, tail = 0;
+        auto start = [&](size_t c) {
+            if (area[c] || occupied[c] || ground[c] != Ground::FLOOR) return;
+            area[c] = 1;
+            queue[static_cast<size_t>(tail++)] = static_cast<uint8_t>(c);
+        };
+        if (player != OUT) start(player);
+        for (size_t c = 0; c < static_cast<size_t>(w * h); ++c)
+            if (opening[c]) start(c);
+        while (head < tail) {
+            const int c = queue[static_cast<size_t>(head++)];
+            for (IVec2 d : DIRECTIONS) {
+                const int x = c % w + d.x, y = c / w + d.y;
+                if (inside(x, y)) start(static_cast<size_t>(y * w + x));
             }
         }
     }
-    return holes;
+
+    // The most eggs delivered, up to `enough`; -1 when the search ran out of room.
+    int run(const std::vector<IVec2>& group, int enough) {
+        const int got = search(group, enough);
+        for (size_t s : used)
+            seen[s] = 0;
+        used.clear();
+        return got;
+    }
+
+    int search(const std::vector<IVec2>& group, int enough) {
+        std::array<uint8_t, GROUP_MOST> cells;
+        cells.fill(OUT);
+        eggs = static_cast<int>(group.size());
+        for (int i = 0; i < eggs; ++i)
+            cells[static_cast<size_t>(i)] = static_cast<uint8_t>(
+                (group[static_cast<size_t>(i)].y - y0) * w + group[static_cast<size_t>(i)].x - x0);
+        const IVec2 p = g->player.pos;
+        uint8_t player = OUT;
+        occupied.fill(0);
+        for (uint8_t c : cells)
+            if (c != OUT) occupied[c] = 1;
+        if (inside(p.x - x0, p.y - y0))
+            player = walk_from(static_cast<uint8_t>((p.y - y0) * w + p.x - x0));
+        stack.clear();
+        visit(key_of(cells, player, 0));
+        int best = 0;
+        size_t next = 0;
+        while (next < stack.size()) {
+            const uint64_t k = stack[next++];
+            for (int i = 0; i < GROUP_MOST; ++i)
+                cells[static_cast<size_t>(i)] =
+                    static_cast<uint8_t>(k >> (8 * (GROUP_MOST - 1 - i)));
+            const uint8_t at = static_cast<uint8_t>(k >> (8 * GROUP_MOST));
+            const int delivered = static_cast<int>(k >> (8 * GROUP_MOST + 8)) - 1;
+            occupied.fill(0);
+            for (uint8_t c : cells)
+                if (c != OUT) occupied[c] = 1;
+            walk_all(at);
+            const std::array<uint8_t, BOX* BOX> mine = area;
+            for (int c = 0; c < w * h; ++c) {
+                if (!mine[static_cast<size_t>(c)]) continue;
+                for (IVec2 d : DIRECTIONS) {
+                    int tx = c % w + d.x, ty = c / w + d.y;
+                    if (!inside(tx, ty) || !occupied[static_cast<size_t>(ty * w + tx)]) continue;
+                    // The chain in front of the player, and what its front meets.
+                    int ex = tx, ey = ty;
+                    while (inside(ex, ey) && occupied[static_cast<size_t>(ey * w + ex)]) {
+                        ex += d.x;
+                        ey += d.y;
+                    }
+                    const IVec2 end{x0 + ex, y0 + ey};
+                    Ground meets = inside(ex, ey) ? ground[static_cast<size_t>(ey * w + ex)]
+                                                  : ground_for(end, hole);
+                    if (meets == Ground::WALL) continue;
+                    const bool leaves = !inside(ex, ey) && meets == Ground::FLOOR;
+                    const bool stays = meets == Ground::HOLE_STAYS || meets == Ground::PIT_STAYS;
+                    const bool into_hole = meets == Ground::HOLE || meets == Ground::HOLE_STAYS;
+                    const auto front = static_cast<uint8_t>((ey - d.y) * w + ex - d.x);
+                    std::array<uint8_t, GROUP_MOST> moved = cells;
+                    for (uint8_t& m : moved) {
+                        if (m == OUT) continue;
+                        if (m == front && meets != Ground::FLOOR) {
+                            m = OUT;
+                        } else if (m == front && leaves) {
+                            m = OUT;
+                        } else if (!stays) {
+                            // every egg of the chain moves one cell on
+                            const int mx = m % w, my = m / w;
+                            bool in_chain = false;
+                            for (int sx = tx, sy = ty;
+                                 inside(sx, sy) && occupied[static_cast<size_t>(sy * w + sx)];
+                                 sx += d.x, sy += d.y)
+                                in_chain = in_chain || (sx == mx && sy == my);
+                            if (in_chain) m = static_cast<uint8_t>((my + d.y) * w + mx + d.x);
+                        }
+                    }
+                    const int got = delivered + (into_hole || leaves);
+                    best = std::max(best, got);
+                    if (best >= enough) return best;
+                    occupied.fill(0);
+                    for (uint8_t m : moved)
+                        if (m != OUT) occupied[m] = 1;
+                    const uint8_t now =
+                        stays ? static_cast<uint8_t>(c) : static_cast<uint8_t>(ty * w + tx);
+                    const uint8_t walk = walk_from(now);
+                    if (!visit(key_of(moved, walk, got))) return -1;
+                    occupied.fill(0);
+                    for (uint8_t m : cells)
+                        if (m != OUT) occupied[m] = 1;
+                }
+            }
+        }
+        return best;
+    }
+};
+
+// The most push eggs of the group that today's floor can still bring onto the hole; the whole
+// group when it is too large or too spread out to search.
+DeliverySearch delivery_search;
+int deliverable(const std::vector<IVec2>& group, IVec2 hole) {
+    const int size = static_cast<int>(group.size());
+    if (size > GROUP_MOST) return size;
+    int x0 = GRID_SIZE, y0 = GRID_SIZE, x1 = -1, y1 = -1;
+    for (IVec2 c : group) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
+    }
+    x0 = std::max(0, x0 - GROUP_REACH);
+    y0 = std::max(0, y0 - GROUP_REACH);
+    x1 = std::min(GRID_SIZE - 1, x1 + GROUP_REACH);
+    y1 = std::min(GRID_SIZE - 1, y1 + GROUP_REACH);
+    if (x1 - x0 + 1 > BOX || y1 - y0 + 1 > BOX) return size;
+    delivery_search.x0 = x0;
+    delivery_search.y0 = y0;
+    delivery_search.w = x1 - x0 + 1;
+    delivery_search.h = y1 - y0 + 1;
+    delivery_search.hole = hole;
+    for (int y = 0; y < delivery_search.h; ++y) {
+        for (int x = 0; x < delivery_search.w; ++x) {
+            const auto i = static_cast<size_t>(y * delivery_search.w + x);
+            delivery_search.ground[i] = ground_for({x0 + x, y0 + y}, hole);
+            delivery_search.opening[i] = 0;
+            const bool edge =
+                x == 0 || y == 0 || x == delivery_search.w - 1 || y == delivery_search.h - 1;
+            if (!edge || delivery_search.ground[i] != Ground::FLOOR) continue;
+            for (IVec2 d : DIRECTIONS) {
+                const int ox = x + d.x, oy = y + d.y;
+                if (delivery_search.inside(ox, oy)) continue;
+                if (ground_for({x0 + ox, y0 + oy}, hole) == Ground::FLOOR)
+                    delivery_search.opening[i] = 1;
+            }
+        }
+    }
+    const int got = delivery_search.run(group, size);
+    return got < 0 ? size : got;
 }
 
-// The pushables on this side that today's floor leads onto the hole.
-Region fed_from(const Region& side, IVec2 hole) {
-    const std::vector<uint8_t> feed = feeders(hole);
+// The pushables on this side that today's floor leads onto the hole: the balls, and as many push
+// eggs as the search of each group of them (part 5) can bring there. `need` is the fewest the
+// hole takes: groups are searched only when the plain count lies close above it.
+Region fed_from(const Region& side, IVec2 hole, int need) {
+    const Cells feed = feeders(side.in, hole);
     Region reach;
+    std::vector<IVec2> eggs;
     for (const Entity& e : g->entities) {
         if (!is_pushable(e.kind) || !on_grid(e.pos)) continue;
         const auto i = static_cast<size_t>(index_of(e.pos));
         if (!side.in[i] || !feed[i]) continue;
-        reach.push_eggs += e.kind == EntityKind::PUSH_EGG;
-        reach.balls += e.kind == EntityKind::BALL;
+        if (e.kind == EntityKind::BALL) {
+            reach.balls += 1;
+        } else {
+            eggs.push_back(e.pos);
+        }
+    }
+    reach.push_eggs = static_cast<int>(eggs.size());
+    if (reach.push_eggs + reach.balls < need ||
+        reach.push_eggs + reach.balls > need + SEARCH_MARGIN)
+        return reach;
+    // Groups of eggs near one another, each searched on its own.
+    reach.push_eggs = 0;
+    std::vector<uint8_t> taken(eggs.size(), 0);
+    std::vector<IVec2> group;
+    for (size_t first = 0; first < eggs.size(); ++first) {
+        if (taken[first]) continue;
+        group.assign(1, eggs[first]);
+        taken[first] = 1;
+        for (size_t at = 0; at < group.size(); ++at) {
+            for (size_t j = 0; j < eggs.size(); ++j) {
+                if (taken[j] || std::abs(eggs[j].x - group[at].x) > GROUP_REACH ||
+                    std::abs(eggs[j].y - group[at].y) > GROUP_REACH)
+                    continue;
+                taken[j] = 1;
+                group.push_back(eggs[j]);
+            }
+        }
+        reach.push_eggs += deliverable(group, hole);
     }
     return reach;
 }
 
-std::vector<uint8_t> cells_marked(const std::vector<IVec2>& cells) {
-    std::vector<uint8_t> marked(GRID_CELLS, 0);
+Cells cells_marked(const std::vector<IVec2>& cells) {
+    Cells marked;
     for (IVec2 c : cells)
-        marked[static_cast<size_t>(index_of(c))] = 1;
+        marked.set(static_cast<size_t>(index_of(c)));
     return marked;
 }
 
-// Part 4: the gate that can no longer be filled, or (-1, -1). `holes` are the holes at hand.
-IVec2 lost_gate(const Occupants& occupants, const Region& everywhere,
-                const std::vector<IVec2>& holes) {
+// Part 4 with the soft holes marked: `holes` are the holes at hand that are not soft, `side`
+// where the player walks without crossing them.
+IVec2 lost_gate_with(const Occupants& occupants, const Region& everywhere, const Region& side,
+                     const std::vector<IVec2>& holes) {
     constexpr IVec2 NO_CELL{-1, -1};
-    std::vector<uint8_t> blocked = cells_marked(holes);
-    const Region side = player_region(occupants, blocked);
-    // The eggs past the holes at hand, and the holes that lead to them.
-    std::vector<size_t> barred;
-    bool hard = false;
+    // The eggs past the holes at hand, and the parts of the level past them, each numbered.
+    // part_of[i] holds cell i's part where `parted` has it.
+    static std::vector<int> part_of(GRID_CELLS, 0);
+    Cells parted;
+    auto part = [&](size_t i) { return parted[i] ? part_of[i] : 0; };
+    std::vector<int> queue;
+    int parts = 0;
+    std::vector<uint8_t> barred_part(1, 0);
+    for (int start = 0; start < GRID_CELLS; ++start) {
+        const auto s0 = static_cast<size_t>(start);
+        if (!everywhere.in[s0] || side.in[s0] || part(s0)) continue;
+        part_of[s0] = ++parts;
+        parted.set(s0);
+        barred_part.push_back(0);
+        queue.assign(1, start);
+        while (!queue.empty()) {
+            const IVec2 c = cell_of(queue.back());
+            queue.pop_back();
+            for (IVec2 d : DIRECTIONS) {
+                const IVec2 n = add(c, d);
+                if (!on_grid(n)) continue;
+                const auto i = static_cast<size_t>(index_of(n));
+                if (!everywhere.in[i] || side.in[i] || part(i)) continue;
+                part_of[i] = parts;
+                parted.set(i);
+                queue.push_back(index_of(n));
+            }
+        }
+    }
+    bool barred = false;
     for (const Entity& e : g->entities) {
         if (!is_egg(e.kind) || !on_grid(e.pos)) continue;
-        const auto i = static_cast<size_t>(index_of(e.pos));
-        if (everywhere.in[i] && !side.in[i]) barred.push_back(i);
-        hard = hard || (e.kind == EntityKind::HARD_EGG && side.in[i]);
+        const int p = part(static_cast<size_t>(index_of(e.pos)));
+        if (p == 0) continue;
+        barred_part[static_cast<size_t>(p)] = 1;
+        barred = true;
     }
-    if (barred.empty() || (hard && side.balls > 0)) return NO_CELL;
+    if (!barred) return NO_CELL;
     const bool ball = side.balls > 0;
-    std::vector<IVec2> gates;
+    // The gates: holes at hand that open onto a part holding barred eggs. (A hole that leads
+    // there only by way of another hole at hand counts too; more gates only weaken the proof.)
+    std::vector<uint8_t> is_gate(holes.size(), 0);
+    IVec2 first_gate{-1, -1};
     int cheapest_gate = 5;
-    for (IVec2 hole : holes) {
-        const auto h = static_cast<size_t>(index_of(hole));
-        blocked[h] = 0;
-        const Region through = player_region(occupants, blocked);
-        blocked[h] = 1;
-        bool leads = false;
-        for (size_t i : barred)
-            leads = leads || through.in[i];
+    for (size_t k = 0; k < holes.size(); ++k) {
+        const int p = part(static_cast<size_t>(index_of(holes[k])));
+        bool leads = p != 0 && barred_part[static_cast<size_t>(p)];
+        for (IVec2 d : DIRECTIONS) {
+            const IVec2 n = add(holes[k], d);
+            if (!on_grid(n)) continue;
+            const int q = part(static_cast<size_t>(index_of(n)));
+            leads = leads || (q != 0 && barred_part[static_cast<size_t>(q)]);
+        }
         if (!leads) continue;
-        gates.push_back(hole);
-        cheapest_gate = std::min(cheapest_gate, fewest_to_fill(tile_at(hole).kind, ball));
+        is_gate[k] = 1;
+        if (!on_grid(first_gate)) first_gate = holes[k];
+        cheapest_gate = std::min(cheapest_gate, fewest_to_fill(tile_at(holes[k]).kind, ball));
     }
-    if (gates.empty()) return NO_CELL;
+    if (!on_grid(first_gate)) return NO_CELL;
     // The first hole to fill must be filled over today's floor. A gate that can be: not lost. A
     // pit filled first must leave enough pushables for the cheapest gate afterwards.
+    // The gates first: in a run that goes on, one of them usually can be filled.
     const int pushables = side.push_eggs + side.balls;
-    for (IVec2 hole : holes) {
-        const bool gate = std::find(gates.begin(), gates.end(), hole) != gates.end();
-        if (!gate && fewest_to_fill(tile_at(hole).kind, ball) + cheapest_gate > pushables) continue;
-        if (could_open(fed_from(side, hole), occupants, hole)) return NO_CELL;
+    for (int gates = 1; gates >= 0; --gates) {
+        for (size_t k = 0; k < holes.size(); ++k) {
+            const IVec2 hole = holes[k];
+            if (is_gate[k] != gates) continue;
+            if (!gates && fewest_to_fill(tile_at(hole).kind, ball) + cheapest_gate > pushables)
+                continue;
+            const int need = fewest_to_fill(tile_at(hole).kind, ball);
+            if (could_open(fed_from(side, hole, need), occupants, hole)) return NO_CELL;
+        }
     }
-    return gates.front();
+    return first_gate;
 }
+
+// Part 4: the gate that can no longer be filled, or (-1, -1). `at_hand` are the holes at hand.
+IVec2 lost_gate(const Occupants& occupants, const Region& everywhere) {
+    // Where the player walks without crossing a hole. A ball there may smash a hard egg there:
+    // the holes among its five cells count as floor, and this side may grow through them, so
+    // again until nothing changes.
+    std::vector<IVec2> open;
+    for (int i = 0; i < GRID_CELLS; ++i)
+        if (is_open_hole(cell_of(i))) open.push_back(cell_of(i));
+    std::vector<int> softened;
+    std::vector<IVec2> firm = open; // the open holes that are not soft
+    delivery_search.budget = CHECK_STATES_MOST;
+    Region side = player_region(occupants, cells_marked(firm));
+    for (bool grew = side.balls > 0; grew;) {
+        grew = false;
+        for (const Entity& e : g->entities) {
+            if (e.kind != EntityKind::HARD_EGG || !side.in[static_cast<size_t>(index_of(e.pos))])
+                continue;
+            for (IVec2 d :
+                 {IVec2{0, 0}, ORTHOGONAL[0], ORTHOGONAL[1], ORTHOGONAL[2], ORTHOGONAL[3]}) {
+                const IVec2 c = add(e.pos, d);
+                if (!on_grid(c) || !is_open_hole(c) || is_soft(c)) continue;
+                soft_holes[static_cast<size_t>(index_of(c))] = 1;
+                softened.push_back(index_of(c));
+                grew = true;
+            }
+        }
+        if (!grew) break;
+        firm.clear();
+        for (IVec2 h : open)
+            if (!is_soft(h)) firm.push_back(h);
+        side = player_region(occupants, cells_marked(firm));
+    }
+    // The holes at hand: the firm holes beside this side. The first hole to fill is one of them.
+    std::vector<IVec2> holes;
+    for (IVec2 h : firm) {
+        bool beside = false;
+        for (IVec2 d : DIRECTIONS) {
+            const IVec2 n = add(h, d);
+            beside = beside || (on_grid(n) && side.in[static_cast<size_t>(index_of(n))]);
+        }
+        if (beside) holes.push_back(h);
+    }
+    const IVec2 found = lost_gate_with(occupants, everywhere, side, holes);
+    for (int i : softened)
+        soft_holes[static_cast<size_t>(i)] = 0;
+    return found;
+}
+
+} // namespace
+
+namespace {
+
+// The last verdict and the world it was found for. The verdict depends on the tiles, the entities
+// and the walkable area the player stands in; a step that moved the player by one cell and
+// changed nothing else keeps him in that area, so walking costs a comparison, not a check.
+struct LastVerdict {
+    bool valid = false;
+    std::vector<Tile> tiles;
+    std::vector<Entity> entities;
+    IVec2 player{};
+    LostTrap verdict = LostTrap::NONE;
+    IVec2 cell{};
+};
+LastVerdict last;
+
+bool only_walked() {
+    if (!last.valid || std::abs(g->player.pos.x - last.player.x) > 1 ||
+        std::abs(g->player.pos.y - last.player.y) > 1 ||
+        last.entities.size() != g->entities.size() || last.tiles.size() != g->tiles.size())
+        return false;
+    for (size_t i = 0; i < g->entities.size(); ++i) {
+        const Entity& a = g->entities[i];
+        const Entity& b = last.entities[i];
+        if (a.kind != b.kind || a.pos != b.pos) return false;
+    }
+    // Tiles change only where an entity was destroyed, so this rarely runs to a difference; a
+    // tile is three bytes without padding, so the grid compares as one block of memory.
+    static_assert(sizeof(Tile) == 3 && std::is_trivially_copyable_v<Tile>);
+    return std::memcmp(g->tiles.data(), last.tiles.data(), g->tiles.size() * sizeof(Tile)) == 0;
+}
+
+LostTrap check_world(IVec2* cell);
 
 } // namespace
 
 LostTrap lost_run_check(IVec2* cell) {
     if (g->tiles.size() != static_cast<size_t>(GRID_CELLS)) return LostTrap::NONE;
+    if (only_walked()) {
+        last.player = g->player.pos;
+        *cell = last.cell;
+        return last.verdict;
+    }
+    last.verdict = check_world(&last.cell);
+    last.tiles.assign(g->tiles.begin(), g->tiles.end());
+    last.entities.assign(g->entities.begin(), g->entities.end());
+    last.player = g->player.pos;
+    last.valid = true;
+    *cell = last.cell;
+    return last.verdict;
+}
+
+namespace {
+
+LostTrap check_world(IVec2* cell) {
     const Occupants occupants = find_occupants();
-    const Region region = player_region(occupants, std::vector<uint8_t>(GRID_CELLS, 0));
+    const Region region = player_region(occupants, Cells());
     for (const Entity& e : g->entities) {
         *cell = e.pos;
         if (e.kind == EntityKind::HARD_EGG && region.balls == 0 &&
@@ -404,7 +893,7 @@ LostTrap lost_run_check(IVec2* cell) {
         if (is_egg(e.kind) && !region.in[static_cast<size_t>(index_of(e.pos))])
             return LostTrap::UNREACHABLE;
     }
-    const std::vector<uint8_t> live = live_cells();
+    const Cells live = live_cells();
     for (const Entity& e : g->entities) {
         if (e.kind != EntityKind::PUSH_EGG) continue;
         *cell = e.pos;
@@ -413,10 +902,12 @@ LostTrap lost_run_check(IVec2* cell) {
             if (jammed(occupants, live, e.pos, d)) return LostTrap::JAMMED;
         }
     }
-    *cell = lost_gate(occupants, region, holes_at_hand());
+    *cell = lost_gate(occupants, region);
     if (on_grid(*cell)) return LostTrap::GATE;
     return LostTrap::NONE;
 }
+
+} // namespace
 
 void lost_run_update() {
     g->lost = lost_run_check(&g->lost_cell);

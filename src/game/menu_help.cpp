@@ -10,6 +10,7 @@
 #include "menu_help.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "game_state.h"
 #include "panel_scale.h"
@@ -103,17 +104,126 @@ float line_width(const Line& line, float size) {
     return width;
 }
 
+// The words are worked out once for a window size and font, as a list of draws, and the list is
+// drawn in the frames after: measuring the texts at every size tried took most of a menu
+// frame's time. The draws are the same calls in the same order, so the pixels are the same.
+constexpr int MAX_HELP_DRAWS = 96;
+constexpr int MAX_HELP_TEXT = 48;
+
+// One draw: a legend sprite, or a text with its shadow.
+struct HelpDraw {
+    bool sprite;
+    Rectangle source; // the sprite's cell
+    Rectangle dest;   // and where it goes
+    char text[MAX_HELP_TEXT];
+    Vector2 at;
+    float size;
+    Color color;
+};
+
+// What a list of draws was worked out for; a list is drawn again only for the same. The draws
+// depend on the font through its measures alone, so those are what is compared, not which font
+// it is: a font loaded anew with other glyphs gets a new list, the same font for a new run not.
+struct HelpKey {
+    int w, h;
+    bool can_continue;
+    int base_size, glyph_count, glyph_padding;
+    uint64_t measures; // a hash of each glyph's codepoint, advance, offset and width
+    bool operator==(const HelpKey&) const = default;
+};
+
+struct HelpDraws {
+    bool valid;
+    HelpKey key;
+    int count;
+    bool overflow; // more draws than fit: drawn without the list
+    bool direct;   // drawn at once instead of listed
+    HelpDraw draws[MAX_HELP_DRAWS];
+};
+
+HelpDraws menu_draws;
+HelpDraws end_draws;
+
+HelpKey help_key(int w, int h, bool can_continue) {
+    const Font& font = g->font;
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    auto mix = [&hash](float value) {
+        hash =
+            (hash ^ static_cast<uint64_t>(static_cast<int64_t>(value * 64.0f))) * 1099511628211ull;
+    };
+    for (int i = 0; font.glyphs != nullptr && font.recs != nullptr && i < font.glyphCount; ++i) {
+        mix(static_cast<float>(font.glyphs[i].value));
+        mix(static_cast<float>(font.glyphs[i].advanceX));
+        mix(static_cast<float>(font.glyphs[i].offsetX));
+        mix(font.recs[i].width);
+    }
+    return {w, h, can_continue, font.baseSize, font.glyphCount, font.glyphPadding, hash};
+}
+
+HelpDraw* next_draw(HelpDraws& out) {
+    if (out.count == MAX_HELP_DRAWS) {
+        out.overflow = true;
+        return nullptr;
+    }
+    HelpDraw* draw = &out.draws[out.count++];
+    *draw = HelpDraw{};
+    return draw;
+}
+
 void draw_text_shadowed(const char* text, Vector2 at, float size, Color color) {
     const float drop = std::max(1.0f, size / 12.0f);
     DrawTextEx(g->font, text, {at.x + drop, at.y + drop}, size, 0, SHADOW);
     DrawTextEx(g->font, text, at, size, 0, color);
 }
 
-void draw_line(const Line& line, float centre_x, float y, float size) {
+void add_text(HelpDraws& out, const char* text, Vector2 at, float size, Color color) {
+    if (out.direct) {
+        draw_text_shadowed(text, at, size, color);
+        return;
+    }
+    HelpDraw* draw = next_draw(out);
+    if (draw == nullptr) return;
+    int length = 0;
+    while (text[length] != '\0')
+        ++length;
+    if (length >= MAX_HELP_TEXT) {
+        out.overflow = true;
+        return;
+    }
+    std::copy(text, text + length + 1, draw->text);
+    draw->at = at;
+    draw->size = size;
+    draw->color = color;
+}
+
+void add_sprite(HelpDraws& out, Rectangle source, Rectangle dest) {
+    if (out.direct) {
+        DrawTexturePro(g->spritesheet, source, dest, {0, 0}, 0.0f, WHITE);
+        return;
+    }
+    HelpDraw* draw = next_draw(out);
+    if (draw == nullptr) return;
+    draw->sprite = true;
+    draw->source = source;
+    draw->dest = dest;
+}
+
+void draw_all(const HelpDraws& list) {
+    for (int i = 0; i < list.count; ++i) {
+        const HelpDraw& draw = list.draws[i];
+        if (draw.sprite) {
+            DrawTexturePro(g->spritesheet, draw.source, draw.dest, {0, 0}, 0.0f, WHITE);
+        } else {
+            draw_text_shadowed(draw.text, draw.at, draw.size, draw.color);
+        }
+    }
+}
+
+void add_line(HelpDraws& out, const Line& line, float centre_x, float y, float size) {
     float x = centre_x - line_width(line, size) * 0.5f;
     for (int i = 0; i < line.count; ++i) {
         const Part& part = line.parts[i];
-        draw_text_shadowed(part.text, {x, y}, size, part.key ? KEY_COLOR : WORD_COLOR);
+        add_text(out, part.text, {x, y}, size, part.key ? KEY_COLOR : WORD_COLOR);
         x += MeasureTextEx(g->font, part.text, size, 0).x;
     }
 }
@@ -153,11 +263,11 @@ float legend_side_size(float side_width, float side_height, int screen_w, int sc
     return 0.0f;
 }
 
-void draw_legend_entry(const LegendEntry& entry, float centre_x, float top, float size) {
+void add_legend_entry(HelpDraws& out, const LegendEntry& entry, float centre_x, float top,
+                      float size) {
     const float sprite = size * SPRITE_SCALE;
-    DrawTexturePro(g->spritesheet,
-                   {entry.sprite.x, entry.sprite.y, SPRITE_CELL_SIZE, SPRITE_CELL_SIZE},
-                   {centre_x - sprite * 0.5f, top, sprite, sprite}, {0, 0}, 0.0f, WHITE);
+    add_sprite(out, {entry.sprite.x, entry.sprite.y, SPRITE_CELL_SIZE, SPRITE_CELL_SIZE},
+               {centre_x - sprite * 0.5f, top, sprite, sprite});
     // Each of the two lines centred under the sprite.
     const char* second = entry.text;
     while (*second != '\n' && *second != '\0')
@@ -167,13 +277,13 @@ void draw_legend_entry(const LegendEntry& entry, float centre_x, float top, floa
     std::copy(entry.text, entry.text + length, first);
     first[length] = '\0';
     const float y = top + sprite + size * 0.25f;
-    draw_text_shadowed(first, {centre_x - MeasureTextEx(g->font, first, size, 0).x * 0.5f, y}, size,
-                       entry.color);
+    add_text(out, first, {centre_x - MeasureTextEx(g->font, first, size, 0).x * 0.5f, y}, size,
+             entry.color);
     if (*second == '\n') {
         ++second;
-        draw_text_shadowed(second,
-                           {centre_x - MeasureTextEx(g->font, second, size, 0).x * 0.5f, y + size},
-                           size, entry.color);
+        add_text(out, second,
+                 {centre_x - MeasureTextEx(g->font, second, size, 0).x * 0.5f, y + size}, size,
+                 entry.color);
     }
 }
 
@@ -310,14 +420,14 @@ MenuHelpLayout menu_help_layout(int screen_w, int screen_h, bool can_continue) {
     return layout;
 }
 
-void draw_menu_help() {
-    const bool can_continue = g->run_kept || g->autosave.file_holds_run;
-    const MenuHelpLayout layout =
-        menu_help_layout(GetScreenWidth(), GetScreenHeight(), can_continue);
+namespace {
+
+void add_menu_help(HelpDraws& out, int screen_w, int screen_h, bool can_continue) {
+    const MenuHelpLayout layout = menu_help_layout(screen_w, screen_h, can_continue);
     if (layout.legend_size > 0) {
         for (int i = 0; i < 4; ++i) {
             const Rectangle& at = layout.legend[i];
-            draw_legend_entry(LEGEND[i], at.x + at.width * 0.5f, at.y, layout.legend_size);
+            add_legend_entry(out, LEGEND[i], at.x + at.width * 0.5f, at.y, layout.legend_size);
         }
     }
     Line lines[MAX_MENU_LINES];
@@ -325,8 +435,45 @@ void draw_menu_help() {
     menu_lines(can_continue, layout.legend_size == 0, lines, texts);
     for (int i = 0; i < layout.line_count; ++i) {
         const Rectangle& at = layout.lines[i];
-        draw_line(lines[i], at.x + at.width * 0.5f, at.y, layout.line_size);
+        add_line(out, lines[i], at.x + at.width * 0.5f, at.y, layout.line_size);
     }
+}
+
+void add_end_help(HelpDraws& out, int screen_w, int screen_h, bool /*can_continue*/) {
+    const MenuHelpLayout layout = end_help_layout(screen_w, screen_h);
+    const Line lines[2] = {END_KEYS_LINE, END_WORDS_LINE};
+    for (int i = 0; i < layout.line_count; ++i) {
+        const Rectangle& at = layout.lines[i];
+        add_line(out, lines[i], at.x + at.width * 0.5f, at.y, layout.line_size);
+    }
+}
+
+// Draws the list for this window and font, working it out again first when either changed.
+void draw_kept(HelpDraws& list, void (*add)(HelpDraws&, int, int, bool), bool can_continue) {
+    const int w = GetScreenWidth();
+    const int h = GetScreenHeight();
+    const HelpKey key = help_key(w, h, can_continue);
+    if (!list.valid || list.overflow || !(list.key == key)) {
+        list.valid = true;
+        list.key = key;
+        list.count = 0;
+        list.overflow = false;
+        add(list, w, h, can_continue);
+    }
+    if (list.overflow) {
+        // Never with the game's texts; then drawn as they are worked out, rather than cut short.
+        HelpDraws direct{};
+        direct.direct = true;
+        add(direct, w, h, can_continue);
+        return;
+    }
+    draw_all(list);
+}
+
+} // namespace
+
+void draw_menu_help() {
+    draw_kept(menu_draws, add_menu_help, g->run_kept || g->autosave.file_holds_run);
 }
 
 MenuHelpLayout end_help_layout(int screen_w, int screen_h) {
@@ -353,10 +500,5 @@ MenuHelpLayout end_help_layout(int screen_w, int screen_h) {
 }
 
 void draw_end_help() {
-    const MenuHelpLayout layout = end_help_layout(GetScreenWidth(), GetScreenHeight());
-    const Line lines[2] = {END_KEYS_LINE, END_WORDS_LINE};
-    for (int i = 0; i < layout.line_count; ++i) {
-        const Rectangle& at = layout.lines[i];
-        draw_line(lines[i], at.x + at.width * 0.5f, at.y, layout.line_size);
-    }
+    draw_kept(end_draws, add_end_help, false);
 }

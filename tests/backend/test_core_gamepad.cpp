@@ -238,4 +238,43 @@ TEST_F(CoreGamepad, MappingLinesGoIntoSdlsDatabase) {
     EXPECT_EQ(SetGamepadMappings(nullptr), -1);
 }
 
+// A pad plugged in before the window opens: the game controller system is not started while the
+// first frame is made, and the pad is there from the poll that ends the first frame, the first
+// poll of all, with its buttons working in the next frame.
+TEST(CoreGamepadAtStart, PadPluggedInBeforeTheWindowIsThereAfterTheFirstFrame) {
+    SetTraceLogLevel(LOG_WARNING);
+    virtual_pad_prepare();
+    VirtualPad pad = virtual_pad_attach("Early Pad");
+    ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+    InitWindow(160, 90, "gamepad at start");
+    ASSERT_TRUE(IsWindowReady());
+    BackendSetFixedFrameTime(1.0f / 60.0f);
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMECONTROLLER)) << "started before the first frame";
+    BeginDrawing();
+    EXPECT_FALSE(IsGamepadAvailable(0)) << "no poll has run yet";
+    EndDrawing();
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
+    ASSERT_TRUE(IsGamepadAvailable(0));
+    EXPECT_STREQ(GetGamepadName(0), "Early Pad");
+    virtual_pad_button(pad, SDL_CONTROLLER_BUTTON_A, true);
+    BeginDrawing();
+    EndDrawing();
+    EXPECT_TRUE(IsGamepadButtonPressed(0, GAMEPAD_BUTTON_RIGHT_FACE_DOWN));
+    // A window opened again starts the system again. (SDL's virtual pads go with its joystick
+    // system, so the pad is plugged in anew.)
+    virtual_pad_detach(pad);
+    CloseWindow();
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
+    pad = virtual_pad_attach("Later Pad");
+    ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+    InitWindow(160, 90, "gamepad at start");
+    ASSERT_TRUE(IsWindowReady());
+    BeginDrawing();
+    EndDrawing();
+    EXPECT_TRUE(IsGamepadAvailable(0));
+    EXPECT_STREQ(GetGamepadName(0), "Later Pad");
+    virtual_pad_detach(pad);
+    CloseWindow();
+}
+
 } // namespace

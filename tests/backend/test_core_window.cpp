@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Window size changes, frame timing, and the 2D camera's coordinate conversions.
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -110,6 +113,48 @@ TEST_F(CoreWindow, ScreenToWorldUndoesWorldToScreen) {
     Vector2 s = GetWorldToScreen2D(Vector2{20, -8}, cameras[0]);
     EXPECT_FLOAT_EQ(s.x, 656.0f); // (20 - 16) * 4 + 640
     EXPECT_FLOAT_EQ(s.y, 360.0f);
+}
+
+// The backend starts SDL's video in the "C" locale with no compose table, and puts the
+// environment back as it was: a variable that was set keeps its value, one that was not stays
+// unset.
+TEST(CoreWindowStart, PutsTheEnvironmentBackAsItWas) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SetTraceLogLevel(LOG_WARNING);
+    struct Case {
+        const char* lc_all;       // null: unset
+        const char* compose_file; // null: unset
+    };
+    auto set = [](const char* name, const char* value) {
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
+    auto copy = [](const char* name) {
+        const char* value = getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> lc_all = copy("LC_ALL");
+    const std::optional<std::string> compose_file = copy("XCOMPOSEFILE");
+    const Case cases[] = {{nullptr, nullptr}, {"en_GB.UTF-8", "/home/player/.XCompose"}};
+    for (const Case& c : cases) {
+        set("LC_ALL", c.lc_all);
+        set("XCOMPOSEFILE", c.compose_file);
+        InitWindow(320, 180, "environment");
+        EXPECT_TRUE(IsWindowReady());
+        for (const auto& [name, value] :
+             {std::pair{"LC_ALL", c.lc_all}, std::pair{"XCOMPOSEFILE", c.compose_file}}) {
+            const char* now = getenv(name);
+            if (value == nullptr)
+                EXPECT_EQ(now, nullptr) << name;
+            else
+                EXPECT_STREQ(now, value) << name;
+        }
+        CloseWindow();
+    }
+    set("LC_ALL", lc_all ? lc_all->c_str() : nullptr);
+    set("XCOMPOSEFILE", compose_file ? compose_file->c_str() : nullptr);
 }
 
 } // namespace

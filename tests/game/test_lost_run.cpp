@@ -3,15 +3,18 @@
 // solution), and "lost" in small worlds built after each trap of the level that ships.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "fixture_world.h"
 #include "game_state.h"
+#include "grid.h"
 #include "level.h"
 #include "lost_run.h"
 #include "rules.h"
+#include "solution_sections.h"
 #include "solution_steps.h"
 
 namespace {
@@ -57,6 +60,14 @@ const TrapCase TRAP_CASES[] = {
      {"############", "#Op.....#..#", "#.......#..#", "#@.p.p.pO.e#", "#.......#..#",
       "############"},
      LostTrap::GATE},
+    // The pit lanes without a ball: the third lane's chain pushed down into its hole. The gate
+    // (41, 65) before the egg in the first lane takes four; the two eggs in the right-hand pocket
+    // can only leave it one at a time, and the lane's last egg only by way of its own hole, so
+    // three are left for it although four stand where today's floor leads to it.
+    {"pit lanes' chain pushed into its hole",
+     {"##############", "#............#", "#...........##", "##..........##", "###.pO#p..#.##",
+      "#####O##@#pp.#", "#####p##p.####", "#####O##1#####", "##############"},
+     LostTrap::GATE},
     // A push egg pushed into a corner: no push ever moves it again.
     {"push egg in a corner", {"#######", "#p...##", "#..@.O#", "#######"}, LostTrap::DEAD_PUSH_EGG},
     // A push egg against a wall can only slide along it, and no hole lies along that wall.
@@ -73,6 +84,12 @@ const TrapCase OPEN_CASES[] = {
       "############"},
      LostTrap::NONE},
     {"row of push eggs before a hole", {"#########", "#@ppp..O#", "#########"}, LostTrap::NONE},
+    // The pit lanes one step earlier, the chain still above its hole: the pocket's first egg
+    // goes into the third lane's hole, which frees the way for the chain's top egg to the gate.
+    {"pit lanes before the chain is pushed",
+     {"##############", "#............#", "#...........##", "##..........##", "###.pO#p@.#.##",
+      "#####O##p#pp.#", "#####p##p.####", "#####O##O#####", "##############"},
+     LostTrap::NONE},
     {"corridor egg whose blocker the player can reach from the far side",
      {"############", "#..........#", "#..#######.#", "#..F@p..e.O#", "#..#########",
       "############"},
@@ -189,55 +206,97 @@ TEST(LostRun, NeverLostAlongTheCommittedSolution) {
     EXPECT_EQ(g->eggs_destroyed, g->eggs_total);
 }
 
-// The traps of the shipped level, walked into from the committed solution: the solution's first
-// `prefix` steps, then `moves`. The check stays quiet up to the move at `lost_from` and tells the
-// run lost from there on.
+// The traps of the shipped level, walked into from the committed solution: the solution up to a
+// section's heading, then the section's own steps until the player first stands on `from` (the
+// section's start when `from` is off the grid), then `moves`. The check stays quiet up to the
+// move at `lost_from` and tells the run lost from there on. A rework of an earlier room changes
+// the steps before the section, not the trap.
 struct LevelTrap {
     const char* name;
-    size_t prefix;
+    const char* section;
+    IVec2 from;
     const char* moves;
     size_t lost_from;
     LostTrap want;
+    IVec2 filled{-1, -1}; // a hole the moves fill up, where the row shows a way on
 };
+
+constexpr IVec2 SECTION_START{-1, -1};
 
 const LevelTrap LEVEL_TRAPS[] = {
     // Two lawn eggs into the moat before the gate is filled: three are left for it (one wasted
     // egg is spare). Told as the second reaches the moat's edge, from where only the moat is left
     // (the room search finds that move the losing one).
-    {"second lawn egg into the moat", 168, "LLLLLLDDDLLLRRRDLLL", 17, LostTrap::GATE},
+    {"second lawn egg into the moat", "# The floating lawn", SECTION_START, "LLLLLLDDDLLLRRRDLLL",
+     17, LostTrap::GATE},
     // From the lawn's entry: (58, 24) pushed west beside the pits, then (62, 24) up and right
     // beside the north-east pit. Neither can reach the gate again, and the three left are too few
-    // for it: told at the second push (step 184), the move the room search finds losing.
-    {"two lawn eggs pushed where only pits are left", 175, "DDLLRRDR9", 8, LostTrap::GATE},
+    // for it: told at the second push, the move the room search finds losing.
+    {"two lawn eggs pushed where only pits are left",
+     "# The floating lawn",
+     {60, 22},
+     "DDLLRRDR9",
+     8,
+     LostTrap::GATE},
     // The lane's egg into the gate, then three feeder eggs pushed west and down the walkway
     // into the corner pit: two are left for the three the gate still needs. Told as the third
     // enters the walkway, from which only the pit is left.
-    {"three comb eggs in the corner pit", 454,
+    {"three comb eggs in the corner pit", "# The comb", SECTION_START,
      "RDRDDDDDDDDDDDDULLLLRRRRUUUUUUUUUUUULLLLDLDDDDDDDDDDDDURRRRRUULLLLRRRRUUUUUUUUUULLLLDLDDDD"
      "DDDDDDDDUUURRRRRUULLLLRRRRUUUUUUUULLLLDLDDDDDDDDDDDD",
      140, LostTrap::GATE},
-    // After the first hard egg, the steps that used to push the ball off its row: the cells
-    // beside the row are walls, so nothing moves and the run is never lost.
     // In the dune channels, from the room's entry: the egg at (92, 29) pushed diagonally (with
     // the one at (93, 30) in front of it) leaves a push egg where no push reaches a hole; the
     // room search finds that first move losing.
-    {"dune egg pushed into a slot without a hole", 360, "LL3", 2, LostTrap::DEAD_PUSH_EGG},
+    {"dune egg pushed into a slot without a hole",
+     "# The desert and its dune channels",
+     {93, 28},
+     "LL3",
+     2,
+     LostTrap::DEAD_PUSH_EGG},
     // On the island, as the ball has crossed: the north pier's west egg pushed up into the
     // corner by the moat, where no push reaches a hole; the room search's first losing move.
-    {"island egg pushed up into the pier's corner", 978, "RU", 1, LostTrap::DEAD_PUSH_EGG},
-    {"stepping stones' ball stays on its row", 788, "LL71LLLL", 8, LostTrap::NONE},
+    {"island egg pushed up into the pier's corner", "# The island", SECTION_START, "RU", 1,
+     LostTrap::DEAD_PUSH_EGG},
+    // After the first hard egg, the steps that used to push the ball off its row: the cells
+    // beside the row are walls, so nothing moves and the run is never lost.
+    {"stepping stones' ball stays on its row",
+     "# The stepping stones",
+     {114, 73},
+     "LL71LLLL",
+     8,
+     LostTrap::NONE},
+    // The pit lanes' chain pushed down into the third lane's hole, from the room's entry: the
+    // room alone can no longer be finished (the room search), but the vault's ball can still be
+    // brought over to fill the first lane's gate with one egg, so the run is not lost: the moves
+    // after the trap smash the vault's door and chasm egg with it, push it back out and down to
+    // the lanes, and drop an egg and then the ball into the gate.
+    {"pit lanes' chain pushed into its hole while the vault's ball can come",
+     "# The last hall",
+     {40, 62},
+     "DRRRRDD"
+     "UU7777777LLLLLLL71RRRRRRRRRRR9DDDDDD1D3U79DDL3",
+     53,
+     LostTrap::NONE,
+     {41, 65}},
 };
 
 class LostRunLevelTrap : public ::testing::TestWithParam<LevelTrap> {};
 
 TEST_P(LostRunLevelTrap, ToldFromTheMoveThatMakesIt) {
     const LevelTrap& trap = GetParam();
-    const std::vector<IVec2> steps = solution_steps();
+    const SolutionSection section = read_solution_section(trap.section);
+    ASSERT_TRUE(section.found) << "no section " << trap.section << " in the solution";
     GameMemory record{};
     g = &record;
     level_build_builtin();
-    for (size_t i = 0; i < trap.prefix; ++i)
-        take(steps[i]);
+    for (IVec2 step : section.before)
+        take(step);
+    for (size_t i = 0; on_grid(trap.from) && g->player.pos != trap.from; ++i) {
+        ASSERT_LT(i, section.own.size())
+            << "the section never reaches " << trap.from.x << ", " << trap.from.y;
+        take(section.own[i]);
+    }
     const std::string moves = trap.moves;
     for (size_t i = 0; i < moves.size(); ++i) {
         take(step_for(moves[i]));
@@ -247,9 +306,13 @@ TEST_P(LostRunLevelTrap, ToldFromTheMoveThatMakesIt) {
             ASSERT_EQ(verdict, LostTrap::NONE) << "move " << i << " '" << moves[i] << "'";
         } else if (i == trap.lost_from) {
             ASSERT_EQ(verdict, trap.want) << "move " << i << " '" << moves[i] << "'";
+            std::printf("%s: told at step %d\n", trap.name, g->steps);
         } else {
             ASSERT_NE(verdict, LostTrap::NONE) << "move " << i << " '" << moves[i] << "'";
         }
+    }
+    if (on_grid(trap.filled)) {
+        EXPECT_EQ(tile_at(trap.filled).kind, TileKind::EGG_FULL);
     }
 }
 

@@ -126,4 +126,31 @@ TEST_F(PadPlay, AStartsARunAndHintsNameWhatWasUsedLast) {
     EXPECT_FALSE(g->run);
 }
 
+// A pad plugged in before the game starts: A on the menu starts a run and the d-pad, pressed as
+// A is let go, walks in the run's first frames, as with a pad plugged in later.
+TEST(PadAtStart, PadPluggedInBeforeTheGameStartsPlaysAtOnce) {
+    virtual_pad_prepare();
+    VirtualPad pad = virtual_pad_attach();
+    ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+    host_open(host_default_dir());
+    ASSERT_EQ(g->screen, Screen::MAIN_MENU);
+    host_frame(); // the first frame; the poll that ends it finds the pad
+    ASSERT_TRUE(IsGamepadAvailable(0));
+    virtual_pad_button(pad, SDL_CONTROLLER_BUTTON_A, true);
+    host_frame();
+    virtual_pad_button(pad, SDL_CONTROLLER_BUTTON_A, false);
+    virtual_pad_button(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    host_frame(); // A seen: the new run
+    EXPECT_EQ(g->screen, Screen::PLAYING);
+    const IVec2 start = g->player.pos;
+    host_frame(); // the run's first frame sees the d-pad down
+    virtual_pad_button(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+    host_frames(2);
+    EXPECT_EQ(g->steps, 1);
+    EXPECT_EQ(g->facing, Direction::UP);
+    EXPECT_NE(g->player.pos, start);
+    virtual_pad_detach(pad);
+    host_close();
+}
+
 } // namespace

@@ -22,7 +22,9 @@ struct VirtualPad {
 };
 
 // Plugs in a pad with the standard controller's 15 buttons and 6 axes; the sticks at rest and
-// the triggers released. Needs the game controller system running (InitWindow starts it).
+// the triggers released. Before the game controller system runs (the backend starts it at the
+// first poll after InitWindow) too, as a pad plugged in before the game starts: SDL announces it
+// when the system starts.
 inline VirtualPad virtual_pad_attach(const char* name = "Test Pad") {
     SDL_VirtualJoystickDesc desc = {};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;

@@ -72,8 +72,9 @@ void platform_inject_close_request(void);
 // Gamepads (platform_sdl_gamepad.cpp)
 //----------------------------------------------------------------------------------------------
 
-// Starts the game controller system; pads already plugged in are announced at the next poll.
-// False, with a warning, when it cannot start: the game then runs without pads.
+// Starts the game controller system the first time it is called after platform_init(); later
+// calls do nothing. Pads already plugged in are announced at the next poll. False, with a
+// warning, when it cannot start: the game then runs without pads.
 bool platform_gamepads_init(void);
 
 // Closes every open pad and stops the game controller system.

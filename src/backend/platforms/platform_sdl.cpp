@@ -107,23 +107,42 @@ static bool display_driver_acceptable(void) {
     return false;
 }
 
-// NOTE: SDL's X11 video opens an input method in the user's locale as it starts, and for a
-// UTF-8 locale Xlib then reads and parses that locale's whole table of compose sequences (some
-// 5700 lines): about a third of SDL's start, before any window. The backend takes no text
-// input (raylib's GetCharPressed is not offered), so the method is never used: SDL is started
-// in the "C" locale, whose table is a tenth as long, and the locale setting is put back at once.
-// Keys and their codes do not depend on it.
-static bool init_video_in_c_locale(void) {
-    const char* set = getenv("LC_ALL");
-    char* before = set ? strdup(set) : nullptr;
-    setenv("LC_ALL", "C", 1);
-    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (before != nullptr) {
-        setenv("LC_ALL", before, 1);
-        free(before);
+// Sets an environment variable for a while: the value it had is kept to be put back.
+struct EnvironmentSetting {
+    const char* name;
+    char* before; // a copy of the value it had, null when it had none
+};
+
+static EnvironmentSetting set_for_a_while(const char* name, const char* value) {
+    const char* set = getenv(name);
+    EnvironmentSetting setting = {name, set ? strdup(set) : nullptr};
+    setenv(name, value, 1);
+    return setting;
+}
+
+static void put_back(EnvironmentSetting setting) {
+    if (setting.before != nullptr) {
+        setenv(setting.name, setting.before, 1);
+        free(setting.before);
     } else {
-        unsetenv("LC_ALL");
+        unsetenv(setting.name);
     }
+}
+
+// NOTE: SDL's X11 video opens an input method in the user's locale as it starts, and Xlib then
+// reads and parses that locale's whole table of compose sequences (some 5700 lines for a UTF-8
+// locale): about a third of SDL's start, before any window. The backend takes no text input
+// (raylib's GetCharPressed is not offered), so the method is never used: SDL is started in the
+// "C" locale, with an empty table of compose sequences (XCOMPOSEFILE names the file, here an
+// empty one), and both settings are put back at once. Keys and their codes do not depend on
+// them; a dead key, which a compose table would hold back as the start of a sequence, now
+// reaches the game as the key it is.
+static bool init_video_without_text_input(void) {
+    EnvironmentSetting locale = set_for_a_while("LC_ALL", "C");
+    EnvironmentSetting compose = set_for_a_while("XCOMPOSEFILE", "/dev/null");
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    put_back(compose);
+    put_back(locale);
     return started;
 }
 
@@ -135,7 +154,7 @@ bool platform_init(void) {
     // compiles and keeps every shader). SDL_RENDER_OPENGL_SHADERS=1 in the environment wins.
     SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (!init_video_in_c_locale()) {
+    if (!init_video_without_text_input()) {
         TraceLog(LOG_WARNING, "SYSTEM: Failed to initialize platform: %s", SDL_GetError());
         return false;
     }
@@ -144,8 +163,7 @@ bool platform_init(void) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    platform_gamepads_init(); // without pads the game still runs: keys and mouse
-    return true;
+    return true; // the gamepads start at the first poll (platform_gamepads_init)
 }
 
 // Pins one loaded library so that no later dlclose() unloads it.
@@ -332,6 +350,7 @@ static void handle_event(const SDL_Event& event) {
 
 // Takes every event that arrived since the last poll.
 void platform_poll_events(void) {
+    platform_gamepads_init(); // without pads the game still runs: keys and mouse
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handle_event(event);

@@ -30,6 +30,8 @@ struct PlatformData {
     bool last_draw_textured; // the last draw handed to the renderer used a texture
     SDL_GameController* gamepads[MAX_GAMEPADS]; // open pads by raylib's slot, null when free
     SDL_JoystickID gamepad_ids[MAX_GAMEPADS];   // SDL's instance id of each open pad
+    bool gamepads_tried;   // platform_gamepads_init() ran since the video system started
+    bool gamepads_started; // ... and SDL's game controller system runs
 };
 
 extern PlatformData PLATFORM;

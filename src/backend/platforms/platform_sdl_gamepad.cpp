@@ -50,8 +50,14 @@ static const int BUTTON_MAP[SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1] = {
 // Definitions: start and stop
 //----------------------------------------------------------------------------------------------
 
-// Starts SDL's game controller system (and its joystick system under it).
+// Starts SDL's game controller system (and its joystick system under it), once per window.
+// NOTE: the core calls this at the first poll of input, which comes after the first frame is
+// shown: starting it reads SDL's whole mapping database and opens the joystick devices, time
+// the first frame need not wait for. Nothing is lost by it: a pad plugged in before is announced
+// at that same poll, the first one a pad could be seen at before too.
 bool platform_gamepads_init(void) {
+    if (PLATFORM.gamepads_tried) return PLATFORM.gamepads_started;
+    PLATFORM.gamepads_tried = true;
     // NOTE: some makers print B where others print A on the south button; SDL follows the labels
     // by default, raylib's names follow the place.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
@@ -59,6 +65,7 @@ bool platform_gamepads_init(void) {
         TraceLog(LOG_WARNING, "INPUT: Failed to initialize gamepads: %s", SDL_GetError());
         return false;
     }
+    PLATFORM.gamepads_started = true;
     return true;
 }
 
@@ -68,7 +75,9 @@ void platform_gamepads_shutdown(void) {
         if (PLATFORM.gamepads[i] != nullptr) SDL_GameControllerClose(PLATFORM.gamepads[i]);
         PLATFORM.gamepads[i] = nullptr;
     }
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (PLATFORM.gamepads_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    PLATFORM.gamepads_started = false;
+    PLATFORM.gamepads_tried = false;
 }
 
 //----------------------------------------------------------------------------------------------
@@ -182,6 +191,8 @@ bool platform_gamepad_event(const SDL_Event& event) {
 // Adds SDL_GameControllerDB lines; pads plugged in later use them.
 int platform_add_gamepad_mappings(const char* mappings) {
     if (mappings == nullptr) return -1;
+    // Added to the database the system reads as it starts, so it is started first.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) platform_gamepads_init();
     SDL_RWops* stream = SDL_RWFromConstMem(mappings, static_cast<int>(strlen(mappings)));
     if (stream == nullptr) return -1;
     return SDL_GameControllerAddMappingsFromRW(stream, 1);

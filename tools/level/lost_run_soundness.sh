@@ -1,0 +1,20 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The long run of the lost-run check against the room search (tests/game/test_lost_run_search.cpp,
+# which CTest runs with two short walks a room): many seeded random walks in every room, each
+# state the check calls lost searched, and the table of how many moves after the losing move the
+# check tells it. Takes the build directory (default build/t) and optionally one room's name.
+#   tools/level/lost_run_soundness.sh [BUILD_DIR] [ROOM]
+# Tune with LOST_RUN_WALKS (walks a room, default here 20), LOST_RUN_MOVES (moves a walk, 60)
+# and LOST_RUN_LIMIT (the search's states, 2000000). One core; the lawn and the comb take the
+# most time and memory.
+cd "$(dirname "$0")/../.." || exit 1
+build=${1:-build/t}
+binary="$build/tests/game_test_lost_run_search"
+if [ ! -x "$binary" ]; then
+    echo "build $binary first (cmake --build $build --target game_test_lost_run_search)" >&2
+    exit 1
+fi
+LOST_RUN_WALKS=${LOST_RUN_WALKS:-20} LOST_RUN_MOVES=${LOST_RUN_MOVES:-60} \
+    LOST_RUN_LIMIT=${LOST_RUN_LIMIT:-2000000} LOST_RUN_ROOMS=${2:-} SDL_VIDEODRIVER=dummy \
+    SDL_AUDIODRIVER=dummy exec "$binary"
