@@ -593,6 +593,13 @@ static void dest_corners(Rectangle dest, Vector2 origin, float rotation, Vector2
                               {dest.width - origin.x, -origin.y},
                               {dest.width - origin.x, dest.height - origin.y},
                               {-origin.x, dest.height - origin.y}};
+    // Unrotated (every sprite the game draws): the sums below with cosine 1 and sine 0, which
+    // come out the same, without the two calls.
+    if (rotation == 0.0f) {
+        for (int i = 0; i < 4; i++)
+            p[i] = Vector2{dest.x + local[i].x, dest.y + local[i].y};
+        return;
+    }
     float c = cosf(rotation * DEG2RAD);
     float s = sinf(rotation * DEG2RAD);
     for (int i = 0; i < 4; i++) {

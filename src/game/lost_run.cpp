@@ -36,9 +36,9 @@
 //    another's way (the pusher's cell of one is where the other stands), so when the plain count
 //    lies just above what the hole needs, each group of nearby eggs is searched move by move in a
 //    small box around it, with every other entity left out, the player free to come in at any
-//    opening of the box and an egg pushed out of the box counted as brought to the hole. The
-//    search can only find more than play brings, never fewer; cut short, it counts the whole
-//    group.
+//    opening of the box (or push from floor outside it) and an egg pushed out of the box
+//    counted as brought to the hole. The search can only find more than play brings, never
+//    fewer; cut short, or begun with the check's budget spent, it counts the whole group.
 //
 // The check runs after every step, and most steps only walk: the verdict of the last world is
 // kept, and a world that differs from it only by the player's one step keeps it.
@@ -385,10 +385,10 @@ Cells feeders(const Cells& side, IVec2 hole) {
 // Part 5: how many push eggs of one group today's floor can still bring onto the hole (or out
 // of the group's box), searched move by move. Only the group's own eggs take part: every other
 // entity is left out, which only frees the way. The player may come in by every cell of the
-// box's edge that opens onto floor outside it. An egg pushed out of the box onto floor counts as
-// delivered; one pushed into another hole is gone (until a first hole fills, holes stay holes).
-// So the search may find more than play can bring, never fewer; when it runs out of room it
-// says the whole group.
+// box's edge that opens onto floor outside it, and push an egg on the edge from floor outside.
+// An egg pushed out of the box onto floor counts as delivered; one pushed into another hole is
+// gone (until a first hole fills, holes stay holes). So the search may find more than play can
+// bring, never fewer; when it runs out of room it says the whole group.
 constexpr int BOX = 16;          // the widest box searched
 constexpr int GROUP_MOST = 6;    // the most eggs a group may hold
 constexpr int GROUP_REACH = 2;   // eggs this close (in steps) search together
@@ -431,6 +431,12 @@ struct DeliverySearch {
     std::array<uint8_t, BOX * BOX> occupied{};
     std::array<uint8_t, BOX * BOX> area{};
     std::array<uint8_t, BOX * BOX> queue{};
+    struct Push {
+        uint8_t from; // the player's cell, OUT outside the box
+        int tx, ty;   // the egg pushed
+        IVec2 d;
+    };
+    std::vector<Push> pushes;
 
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
 
@@ -530,7 +536,7 @@ struct DeliverySearch {
         if (inside(p.x - x0, p.y - y0))
             player = walk_from(static_cast<uint8_t>((p.y - y0) * w + p.x - x0));
         stack.clear();
-        visit(key_of(cells, player, 0));
+        if (!visit(key_of(cells, player, 0))) return -1; // the check's budget is spent
         int best = 0;
         size_t next = 0;
         while (next < stack.size()) {
@@ -544,58 +550,75 @@ struct DeliverySearch {
             for (uint8_t c : cells)
                 if (c != OUT) occupied[c] = 1;
             walk_all(at);
-            const std::array<uint8_t, BOX* BOX> mine = area;
+            // The pushes: from every cell the player walks to, and onto an egg at the box's edge
+            // from floor outside it, where the player may stand too.
+            pushes.clear();
             for (int c = 0; c < w * h; ++c) {
-                if (!mine[static_cast<size_t>(c)]) continue;
+                if (!area[static_cast<size_t>(c)]) continue;
                 for (IVec2 d : DIRECTIONS) {
-                    int tx = c % w + d.x, ty = c / w + d.y;
-                    if (!inside(tx, ty) || !occupied[static_cast<size_t>(ty * w + tx)]) continue;
-                    // The chain in front of the player, and what its front meets.
-                    int ex = tx, ey = ty;
-                    while (inside(ex, ey) && occupied[static_cast<size_t>(ey * w + ex)]) {
-                        ex += d.x;
-                        ey += d.y;
-                    }
-                    const IVec2 end{x0 + ex, y0 + ey};
-                    Ground meets = inside(ex, ey) ? ground[static_cast<size_t>(ey * w + ex)]
-                                                  : ground_for(end, hole);
-                    if (meets == Ground::WALL) continue;
-                    const bool leaves = !inside(ex, ey) && meets == Ground::FLOOR;
-                    const bool stays = meets == Ground::HOLE_STAYS || meets == Ground::PIT_STAYS;
-                    const bool into_hole = meets == Ground::HOLE || meets == Ground::HOLE_STAYS;
-                    const auto front = static_cast<uint8_t>((ey - d.y) * w + ex - d.x);
-                    std::array<uint8_t, GROUP_MOST> moved = cells;
-                    for (uint8_t& m : moved) {
-                        if (m == OUT) continue;
-                        if (m == front && meets != Ground::FLOOR) {
-                            m = OUT;
-                        } else if (m == front && leaves) {
-                            m = OUT;
-                        } else if (!stays) {
-                            // every egg of the chain moves one cell on
-                            const int mx = m % w, my = m / w;
-                            bool in_chain = false;
-                            for (int sx = tx, sy = ty;
-                                 inside(sx, sy) && occupied[static_cast<size_t>(sy * w + sx)];
-                                 sx += d.x, sy += d.y)
-                                in_chain = in_chain || (sx == mx && sy == my);
-                            if (in_chain) m = static_cast<uint8_t>((my + d.y) * w + mx + d.x);
-                        }
-                    }
-                    const int got = delivered + (into_hole || leaves);
-                    best = std::max(best, got);
-                    if (best >= enough) return best;
-                    occupied.fill(0);
-                    for (uint8_t m : moved)
-                        if (m != OUT) occupied[m] = 1;
-                    const uint8_t now =
-                        stays ? static_cast<uint8_t>(c) : static_cast<uint8_t>(ty * w + tx);
-                    const uint8_t walk = walk_from(now);
-                    if (!visit(key_of(moved, walk, got))) return -1;
-                    occupied.fill(0);
-                    for (uint8_t m : cells)
-                        if (m != OUT) occupied[m] = 1;
+                    const int tx = c % w + d.x, ty = c / w + d.y;
+                    if (inside(tx, ty) && occupied[static_cast<size_t>(ty * w + tx)])
+                        pushes.push_back({static_cast<uint8_t>(c), tx, ty, d});
                 }
+            }
+            for (uint8_t e : cells) {
+                if (e == OUT) continue;
+                const int ex0 = e % w, ey0 = e / w;
+                if (ex0 != 0 && ey0 != 0 && ex0 != w - 1 && ey0 != h - 1) continue;
+                for (IVec2 d : DIRECTIONS) {
+                    const int px = ex0 - d.x, py = ey0 - d.y;
+                    if (inside(px, py) || ground_for({x0 + px, y0 + py}, hole) != Ground::FLOOR)
+                        continue;
+                    pushes.push_back({OUT, ex0, ey0, d});
+                }
+            }
+            for (const Push& push : pushes) {
+                const int tx = push.tx, ty = push.ty;
+                const IVec2 d = push.d;
+                // The chain in front of the player, and what its front meets.
+                int ex = tx, ey = ty;
+                while (inside(ex, ey) && occupied[static_cast<size_t>(ey * w + ex)]) {
+                    ex += d.x;
+                    ey += d.y;
+                }
+                const IVec2 end{x0 + ex, y0 + ey};
+                Ground meets = inside(ex, ey) ? ground[static_cast<size_t>(ey * w + ex)]
+                                              : ground_for(end, hole);
+                if (meets == Ground::WALL) continue;
+                const bool leaves = !inside(ex, ey) && meets == Ground::FLOOR;
+                const bool stays = meets == Ground::HOLE_STAYS || meets == Ground::PIT_STAYS;
+                const bool into_hole = meets == Ground::HOLE || meets == Ground::HOLE_STAYS;
+                const auto front = static_cast<uint8_t>((ey - d.y) * w + ex - d.x);
+                std::array<uint8_t, GROUP_MOST> moved = cells;
+                for (uint8_t& m : moved) {
+                    if (m == OUT) continue;
+                    if (m == front && meets != Ground::FLOOR) {
+                        m = OUT;
+                    } else if (m == front && leaves) {
+                        m = OUT;
+                    } else if (!stays) {
+                        // every egg of the chain moves one cell on
+                        const int mx = m % w, my = m / w;
+                        bool in_chain = false;
+                        for (int sx = tx, sy = ty;
+                             inside(sx, sy) && occupied[static_cast<size_t>(sy * w + sx)];
+                             sx += d.x, sy += d.y)
+                            in_chain = in_chain || (sx == mx && sy == my);
+                        if (in_chain) m = static_cast<uint8_t>((my + d.y) * w + mx + d.x);
+                    }
+                }
+                const int got = delivered + (into_hole || leaves);
+                best = std::max(best, got);
+                if (best >= enough) return best;
+                occupied.fill(0);
+                for (uint8_t m : moved)
+                    if (m != OUT) occupied[m] = 1;
+                const uint8_t now = stays ? push.from : static_cast<uint8_t>(ty * w + tx);
+                const uint8_t walk = walk_from(now);
+                if (!visit(key_of(moved, walk, got))) return -1;
+                occupied.fill(0);
+                for (uint8_t m : cells)
+                    if (m != OUT) occupied[m] = 1;
             }
         }
         return best;
@@ -743,6 +766,7 @@ IVec2 lost_gate_with(const Occupants& occupants, const Region& everywhere, const
     // there only by way of another hole at hand counts too; more gates only weaken the proof.)
     std::vector<uint8_t> is_gate(holes.size(), 0);
     IVec2 first_gate{-1, -1};
+    bool named_gate = false;
     int cheapest_gate = 5;
     for (size_t k = 0; k < holes.size(); ++k) {
         const int p = part(static_cast<size_t>(index_of(holes[k])));
@@ -755,7 +779,12 @@ IVec2 lost_gate_with(const Occupants& occupants, const Region& everywhere, const
         }
         if (!leads) continue;
         is_gate[k] = 1;
-        if (!on_grid(first_gate)) first_gate = holes[k];
+        // The cell the panel's mark frames: a gate the level names (rooms.txt), else the first.
+        bool named = false;
+        for (IVec2 gate : LEVEL_GATES)
+            named = named || gate == holes[k];
+        if (!on_grid(first_gate) || (named && !named_gate)) first_gate = holes[k];
+        named_gate = named_gate || named;
         cheapest_gate = std::min(cheapest_gate, fewest_to_fill(tile_at(holes[k]).kind, ball));
     }
     if (!on_grid(first_gate)) return NO_CELL;

@@ -12,6 +12,7 @@
 #include "game_state.h"
 #include "grid.h"
 #include "level.h"
+#include "level_rooms.h"
 #include "lost_run.h"
 #include "rules.h"
 #include "solution_sections.h"
@@ -84,6 +85,17 @@ const TrapCase OPEN_CASES[] = {
       "############"},
      LostTrap::NONE},
     {"row of push eggs before a hole", {"#########", "#@ppp..O#", "#########"}, LostTrap::NONE},
+    // The floating lawn after four random pushes (found by the random play against the room
+    // search): the searches of the first holes used up the check's budget, and a group searched
+    // after that must count whole, not as none (the room search finishes the room from here).
+    {"lawn eggs searched after the budget is spent",
+     {"##############################", "#####################...######",
+      "#######OOO###########...######", "########................######",
+      "########.#####################", "####O..p....O#################",
+      "####O.....p.O#################", "####O..p.@..#.....e.....######",
+      "####O..p..p.O.OOOO#####....#.#", "############O#....############",
+      "##############################"},
+     LostTrap::NONE},
     // The pit lanes one step earlier, the chain still above its hole: the pocket's first egg
     // goes into the third lane's hole, which frees the way for the chain's top egg to the gate.
     {"pit lanes before the chain is pushed",
@@ -306,6 +318,13 @@ TEST_P(LostRunLevelTrap, ToldFromTheMoveThatMakesIt) {
             ASSERT_EQ(verdict, LostTrap::NONE) << "move " << i << " '" << moves[i] << "'";
         } else if (i == trap.lost_from) {
             ASSERT_EQ(verdict, trap.want) << "move " << i << " '" << moves[i] << "'";
+            if (verdict == LostTrap::GATE) {
+                bool named = false;
+                for (IVec2 gate : LEVEL_GATES)
+                    named = named || gate == cell;
+                EXPECT_TRUE(named) << "the mark frames " << ::testing::PrintToString(cell)
+                                   << ", not one of the level's gates";
+            }
             std::printf("%s: told at step %d\n", trap.name, g->steps);
         } else {
             ASSERT_NE(verdict, LostTrap::NONE) << "move " << i << " '" << moves[i] << "'";

@@ -15,7 +15,8 @@
 //
 // CTest runs a short walk per room. Longer runs: tools/level/lost_run_soundness.sh, or the
 // environment LOST_RUN_WALKS (walks per room), LOST_RUN_MOVES (moves per walk), LOST_RUN_LIMIT
-// (the search's state limit), LOST_RUN_ROOMS (a room name to take alone).
+// (the search's state limit), LOST_RUN_ROOMS (a room name to take alone), LOST_RUN_SEED (added
+// to every walk's seed), LOST_RUN_VERBOSE=1 (the moves of every walk told late or not at all).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -263,6 +264,8 @@ TEST_F(LostRunSearch, LostOnlyWhereTheRoomSearchFindsTheRoomDead) {
     const int walks = env_or("LOST_RUN_WALKS", 2);
     const int most_moves = env_or("LOST_RUN_MOVES", 24);
     const int limit = env_or("LOST_RUN_LIMIT", 60000);
+    const int seed = env_or("LOST_RUN_SEED", 0);
+    const bool verbose = env_or("LOST_RUN_VERBOSE", 0) != 0;
     const char* only = std::getenv("LOST_RUN_ROOMS");
     const std::vector<RoomRow> rooms = read_rooms();
     ASSERT_GE(rooms.size(), 5u) << "data/level/rooms.txt lists too few rooms";
@@ -301,7 +304,7 @@ TEST_F(LostRunSearch, LostOnlyWhereTheRoomSearchFindsTheRoomDead) {
             }
             IVec2 cell{};
             ASSERT_EQ(lost_run_check(&cell), LostTrap::NONE) << row.name << ": lost at its entry";
-            std::mt19937 random(static_cast<unsigned>(1000 * walk + 17));
+            std::mt19937 random(static_cast<unsigned>(1000 * walk + 17 + seed));
             std::vector<std::string> worlds{play.describe()};
             std::string taken;
             size_t told = 0; // the move after which the check said lost; 0: never
@@ -391,6 +394,10 @@ TEST_F(LostRunSearch, LostOnlyWhereTheRoomSearchFindsTheRoomDead) {
                 tally.delay[static_cast<int>(told - dead)] += 1;
             } else {
                 ++tally.untold;
+            }
+            if (known && verbose && told != dead) {
+                std::printf("%s, walk %d: dead after move %zu, told after %zu; moves %s\n",
+                            row.name.c_str(), walk, dead, told, taken.c_str());
             }
         }
         total_lost += tally.lost_verdicts;

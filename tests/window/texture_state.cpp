@@ -65,11 +65,14 @@ int main() {
     ClearBackground(BLACK);
     DrawTexture(sheet, 200, 100, WHITE);
     Texture2D made_mid_frame = plain_texture(BLUE);
+    const Color flat = {200, 40, 160, 255};
     BeginTextureMode(target);
     ClearBackground(clear);
     DrawTexture(sheet, 0, 0, WHITE);
+    DrawRectangle(20, 20, 4, 4, flat); // after sprites drawn first into the render texture
     EndTextureMode();
     DrawTexturePro(target.texture, {0, 0, 32, -32}, {0, 0, 128, 128}, {0, 0}, 0.0f, WHITE);
+    DrawRectangle(300, 170, 8, 8, flat); // in the window again, after sprites
     EndDrawing();
     Image screen = LoadImageFromScreen();
     // The render texture's rows are bottom first; drawn with a negative height it shows
@@ -80,13 +83,18 @@ int main() {
           pixel(screen, 100, 100), clear);
     check(same(pixel(screen, 205, 105), green), "a texture drawn before one was made",
           pixel(screen, 205, 105), green);
+    check(same(pixel(screen, 88, 88), flat), "a flat colour in a render texture after a texture",
+          pixel(screen, 88, 88), flat);
+    check(same(pixel(screen, 304, 174), flat), "a flat colour in the window after a render texture",
+          pixel(screen, 304, 174), flat);
+    check(same(pixel(screen, 296, 174), BLACK), "the window beside that flat colour",
+          pixel(screen, 296, 174), BLACK);
     UnloadImage(screen);
     UnloadTexture(made_mid_frame);
 
     // Textures and render textures made mid-frame (new ones and ones taking over a texture
     // given back) between textured and untextured draws: every draw keeps its own texture, and
     // flat colours stay flat, whichever kind of draw came last before the making.
-    const Color flat = {200, 40, 160, 255};
     BeginDrawing();
     ClearBackground(BLACK);
     DrawRectangle(0, 0, 8, 8, flat);
@@ -120,6 +128,46 @@ int main() {
     UnloadImage(screen);
     UnloadTexture(after_flat);
     UnloadTexture(after_textured);
+
+    // Sprites drawn without blending (an opaque texture) or adding colours, then translucent flat
+    // colours: each flat colour must come out as the first one did, before any sprite (the
+    // sprites are drawn with OpenGL's blending set otherwise, which must not outlast them).
+    Image opaque_image = GenImageColor(16, 16, green);
+    Texture2D opaque = LoadTextureFromImage(opaque_image);
+    UnloadImage(opaque_image);
+    const Color translucent = {200, 40, 160, 128};
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawRectangle(0, 40, 8, 8, translucent);
+    DrawTexture(opaque, 20, 40, WHITE);
+    DrawRectangle(40, 40, 8, 8, translucent);
+    BeginBlendMode(BLEND_ADD_COLORS);
+    DrawTexture(opaque, 60, 40, WHITE);
+    EndBlendMode();
+    DrawRectangle(80, 40, 8, 8, translucent);
+    DrawTexture(sheet, 100, 40, WHITE);
+    DrawRectangle(120, 40, 8, 8, translucent);
+    EndDrawing();
+    screen = LoadImageFromScreen();
+    const Color first = pixel(screen, 4, 44);
+    const struct {
+        int x;
+        Color wanted;
+        const char* what;
+    } after_sprites[] = {
+        {25, green, "an opaque texture"},
+        {44, first, "a translucent flat colour after an opaque texture"},
+        {65, green, "a texture added onto black"},
+        {84, first, "a translucent flat colour after a texture added"},
+        {105, green, "a texture blended after one added"},
+        {124, first, "a translucent flat colour after a blended texture"},
+    };
+    for (const auto& c : after_sprites)
+        check(same(pixel(screen, c.x, 44), c.wanted), c.what, pixel(screen, c.x, 44), c.wanted);
+    check(first.r > 0 && first.r < 200, "a translucent flat colour over black", first,
+          Color{100, 20, 80, 255});
+    UnloadImage(screen);
+    UnloadTexture(opaque);
 
     UnloadRenderTexture(target);
     UnloadTexture(sheet);

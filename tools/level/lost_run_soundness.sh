@@ -5,9 +5,9 @@
 # state the check calls lost searched, and the table of how many moves after the losing move the
 # check tells it. Takes the build directory (default build/t) and optionally one room's name.
 #   tools/level/lost_run_soundness.sh [BUILD_DIR] [ROOM]
-# Tune with LOST_RUN_WALKS (walks a room, default here 20), LOST_RUN_MOVES (moves a walk, 60)
-# and LOST_RUN_LIMIT (the search's states, 2000000). One core; the lawn and the comb take the
-# most time and memory.
+# Tune with LOST_RUN_WALKS (walks a room, default here 20), LOST_RUN_MOVES (moves a walk, 60),
+# LOST_RUN_LIMIT (the search's states, 2000000) and LOST_RUN_SEED (added to every walk's seed).
+# One core; the lawn and the comb take the most time and memory.
 cd "$(dirname "$0")/../.." || exit 1
 build=${1:-build/t}
 binary="$build/tests/game_test_lost_run_search"

@@ -135,8 +135,7 @@ static void put_back(EnvironmentSetting setting) {
 // (raylib's GetCharPressed is not offered), so the method is never used: SDL is started in the
 // "C" locale, with an empty table of compose sequences (XCOMPOSEFILE names the file, here an
 // empty one), and both settings are put back at once. Keys and their codes do not depend on
-// them; a dead key, which a compose table would hold back as the start of a sequence, now
-// reaches the game as the key it is.
+// them: the backend reads keys by scancode.
 static bool init_video_without_text_input(void) {
     EnvironmentSetting locale = set_for_a_while("LC_ALL", "C");
     EnvironmentSetting compose = set_for_a_while("XCOMPOSEFILE", "/dev/null");

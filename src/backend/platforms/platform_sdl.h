@@ -50,6 +50,31 @@ bool render_create_renderer(void);
 // Releases the window's renderer and its frame target.
 void render_destroy_renderer(void);
 
+// One corner of a quad of the batch: its position in the target's pixels, its tint, its texture
+// coordinates; laid out as SDL's OpenGL renderer lays out its own vertices, so that the driver
+// meets the vertex format it has already made (and kept) its code for.
+struct QuadVertex {
+    float x, y;
+    SDL_Color color;
+    float u, v;
+};
+
+// How a batch of quads is blended: by alpha, not at all (opaque texels drawn untinted), or with
+// source and destination added in every channel (raylib's BLEND_ADD_COLORS).
+enum class QuadBlend : unsigned char {
+    ALPHA,
+    NONE,
+    ADD_COLORS
+};
+
+// render_gl.cpp: the batch drawn with OpenGL itself, where the renderer is SDL's "opengl" one
+// without shaders. gl_quads_start tells whether it can be (after the renderer is made);
+// gl_draw_quads draws nothing and returns false where OpenGL's state is not as it expects.
+bool gl_quads_start(SDL_Renderer* renderer, const SDL_RendererInfo& info);
+void gl_quads_stop(void);
+bool gl_draw_quads(SDL_Renderer* renderer, SDL_Texture* texture, QuadVertex* vertices, int quads,
+                   const Uint16* indices, QuadBlend mode);
+
 // Hands a game controller event (plug, unplug, button, axis) to the core; false for any other.
 bool platform_gamepad_event(const SDL_Event& event);
 

@@ -44,7 +44,7 @@ static void texture_making_end(SDL_Texture* made) {
     if (renderer_binds_textures && made != nullptr) SDL_GL_BindTexture(made, nullptr, nullptr);
 }
 
-static void choose_quad_drawing(const SDL_RendererInfo& info);
+static void choose_quad_drawing(SDL_Renderer* renderer, const SDL_RendererInfo& info);
 
 // Creates the renderer: accelerated if possible, the software renderer otherwise.
 bool render_create_renderer(void) {
@@ -65,7 +65,7 @@ bool render_create_renderer(void) {
                                                                     : info.max_texture_height;
     CORE.window.max_texture_size = max_side > 0 ? max_side : MAX_TEXTURE_DIMENSION;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    choose_quad_drawing(info);
+    choose_quad_drawing(renderer, info);
     PLATFORM.renderer = renderer;
     PLATFORM.last_draw_textured = false;
     renderer_binds_textures = strcmp(info.name, "opengl") == 0;
@@ -78,6 +78,7 @@ static void drop_spare_textures(void);
 // Releases the window's frame target and the renderer.
 void render_destroy_renderer(void) {
     flush_quad_batch();
+    gl_quads_stop();
     drop_spare_textures();
     if (PLATFORM.target != nullptr) SDL_DestroyTexture(PLATFORM.target);
     PLATFORM.target = nullptr;
@@ -413,64 +414,79 @@ static bool blit_aligned_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color
 // as one geometry, at their exact positions, which OpenGL then samples as it samples raylib's.
 // SDL's software renderer draws geometry slowly and rounds it its own way, so there each quad is
 // still a blit (blit_aligned_quad), snapped to whole pixels.
-constexpr int BATCH_QUADS_MAX = 4096;
+// On SDL's OpenGL renderer without shaders the batch is drawn with OpenGL itself (render_gl.cpp):
+// four vertices a quad and an index list, where SDL's geometry hands the driver six vertices a
+// quad. The same triangles in the same vertex order make the same pixels.
+constexpr int BATCH_QUADS_MAX = 4096; // 16384 vertices: indices fit 16 bits
 
 struct QuadBatch {
     SDL_Texture* texture; // the texture of every quad gathered
     bool adding;          // drawn with BLEND_ADD_COLORS
     bool replaces;        // an opaque texture, every quad untinted: drawn without blending
     int quads;            // quads gathered
-    SDL_Vertex vertices[BATCH_QUADS_MAX * 4];
+    QuadVertex vertices[BATCH_QUADS_MAX * 4];
 };
 
 static QuadBatch batch;
-static bool batching;                          // textured quads are gathered
-static int batch_indices[BATCH_QUADS_MAX * 6]; // two triangles a quad, split as raylib splits
+static bool batching;                             // textured quads are gathered
+static bool batch_by_gl;                          // ... and drawn with OpenGL itself
+static Uint16 batch_indices[BATCH_QUADS_MAX * 6]; // two triangles a quad, split as raylib splits
 
 // Gathers textured quads on every renderer but SDL's software one.
-static void choose_quad_drawing(const SDL_RendererInfo& info) {
+static void choose_quad_drawing(SDL_Renderer* renderer, const SDL_RendererInfo& info) {
     batch.quads = 0;
     batching = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    batch_by_gl = batching && gl_quads_start(renderer, info);
     if (!batching || batch_indices[1] != 0) return;
     for (int i = 0; i < BATCH_QUADS_MAX; i++) {
         const int corner[6] = {0, 1, 2, 0, 2, 3}; // clockwise from top left, split along TL-BR
         for (int k = 0; k < 6; k++)
-            batch_indices[i * 6 + k] = i * 4 + corner[k];
+            batch_indices[i * 6 + k] = static_cast<Uint16>(i * 4 + corner[k]);
     }
 }
 
-// Hands the gathered quads to SDL as one geometry. Called before anything else is drawn or
-// read, the target changes, or a texture is made or given back.
+// Hands the gathered quads over as one draw. Called before anything else is drawn or read, the
+// target changes, or a texture is made or given back.
 static void flush_quad_batch(void) {
     if (batch.quads == 0) return;
     SDL_Texture* texture = batch.texture;
+    const int quads = batch.quads;
+    batch.quads = 0;
+    PLATFORM.last_draw_textured = true;
+    const QuadBlend mode = batch.adding     ? QuadBlend::ADD_COLORS
+                           : batch.replaces ? QuadBlend::NONE
+                                            : QuadBlend::ALPHA;
+    if (batch_by_gl &&
+        gl_draw_quads(PLATFORM.renderer, texture, batch.vertices, quads, batch_indices, mode))
+        return;
     // A texture without a transparent texel, drawn untinted by alpha, replaces what is under it.
-    if (batch.adding) {
+    if (mode == QuadBlend::ADD_COLORS) {
         set_adding_blend(texture);
-    } else if (batch.replaces) {
+    } else if (mode == QuadBlend::NONE) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     }
-    SDL_RenderGeometry(PLATFORM.renderer, texture, batch.vertices, batch.quads * 4, batch_indices,
-                       batch.quads * 6);
-    if (batch.adding || batch.replaces) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    PLATFORM.last_draw_textured = true;
-    batch.quads = 0;
+    SDL_RenderGeometryRaw(PLATFORM.renderer, texture, &batch.vertices[0].x, sizeof(QuadVertex),
+                          &batch.vertices[0].color, sizeof(QuadVertex), &batch.vertices[0].u,
+                          sizeof(QuadVertex), quads * 4, batch_indices, quads * 6, sizeof(Uint16));
+    if (mode != QuadBlend::ALPHA) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 // Adds a textured quad to the batch, handing the batch over first when the quad cannot join it.
-static void batch_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color tint, bool adding) {
+static void batch_quad(SDL_Texture* texture, const Vector2 q[4], const Vector2 uv[4], Color tint,
+                       bool adding) {
     if (batch.quads > 0 &&
         (batch.texture != texture || batch.adding != adding || batch.quads == BATCH_QUADS_MAX))
         flush_quad_batch();
+    const SDL_Color color{tint.r, tint.g, tint.b, tint.a};
     if (batch.quads == 0) {
         batch.texture = texture;
         batch.adding = adding;
         batch.replaces = !adding && texture_is_opaque(texture);
     }
     if (tint.a != 255) batch.replaces = false;
-    SDL_Vertex* to = &batch.vertices[batch.quads * 4];
+    QuadVertex* to = &batch.vertices[batch.quads * 4];
     for (int i = 0; i < 4; i++)
-        to[i] = v[i];
+        to[i] = QuadVertex{q[i].x, q[i].y, color, uv[i].x, uv[i].y};
     batch.quads++;
 }
 
@@ -482,15 +498,15 @@ static void batch_quad(SDL_Texture* texture, const SDL_Vertex v[4], Color tint, 
 void render_quad(GpuTexture* gpu_texture, const Vector2 q[4], const Vector2 uv[4], Color tint,
                  bool adding) {
     SDL_Texture* texture = sdl(gpu_texture);
+    if (batching && texture != nullptr) {
+        batch_quad(texture, q, uv, tint, adding);
+        return;
+    }
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; i++) {
         vertices[i].position = SDL_FPoint{q[i].x, q[i].y};
         vertices[i].color = SDL_Color{tint.r, tint.g, tint.b, tint.a};
         vertices[i].tex_coord = SDL_FPoint{uv[i].x, uv[i].y};
-    }
-    if (batching && texture != nullptr) {
-        batch_quad(texture, vertices, tint, adding);
-        return;
     }
     flush_quad_batch();
     if (axis_aligned(vertices)) {
