@@ -21,8 +21,9 @@ constexpr Color MAP_SHADE{24, 20, 37, 225}; // dims the world behind the map
 constexpr Color MAP_FRAME{80, 80, 80, 255};
 constexpr Color MAP_HOLE{8, 6, 14, 255};
 constexpr Color MAP_PLAYER{230, 40, 40, 255};
-constexpr Color MAP_GATE{255, 170, 30, 255}; // a hole that must be filled to go on
-constexpr Color MAP_LOST{255, 0, 200, 255};  // what makes the run lost
+constexpr Color MAP_GATE{255, 170, 30, 255};  // a hole that must be filled to go on
+constexpr Color MAP_GATE_TAB{70, 38, 0, 255}; // under the pips of the eggs a gate still needs
+constexpr Color MAP_LOST{255, 0, 200, 255};   // what makes the run lost
 constexpr Color MAP_EGG{255, 255, 255, 255};
 constexpr Color MAP_PUSH_EGG{99, 155, 255, 255};
 // The eggs and the ball in their sprites' colours; a hard egg also has its red band.
@@ -250,10 +251,15 @@ void draw_gate_marks(MapLayout layout) {
         const int grow = std::max(1, layout.cell_size / 3);
         frame_cell(layout, gate, grow, std::max(1, grow), MAP_GATE);
         const int pip = std::max(2, layout.cell_size / 2);
-        const int x = layout.x + (gate.x - layout.first.x + 1) * layout.cell_size + grow + 1;
-        const int y = layout.y + (gate.y - layout.first.y) * layout.cell_size - grow;
+        // Pips a pixel apart ran together into a dashed line, and orange on sand hardly shows:
+        // they stand apart on a dark tab of the gate's own hue (black would read as a row of
+        // holes), raised off the gate's row so the cells beside the gate still show.
+        const int gap = std::max(2, pip / 2);
+        const int x = layout.x + (gate.x - layout.first.x + 1) * layout.cell_size + grow + gap;
+        const int y = layout.y + (gate.y - layout.first.y) * layout.cell_size - grow - pip - gap;
+        DrawRectangle(x - gap, y - gap, needs * (pip + gap) + gap, pip + 2 * gap, MAP_GATE_TAB);
         for (int i = 0; i < needs; ++i)
-            DrawRectangle(x + i * (pip + 1), y, pip, pip, MAP_GATE);
+            DrawRectangle(x + i * (pip + gap), y, pip, pip, MAP_GATE);
     }
 }
 

@@ -3,11 +3,13 @@
 // lands on its own square with the colour of what is there now.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "fixture_world.h"
 #include "game_state.h"
+#include "level_rooms.h"
 #include "map_view.h"
 #include "test_host.h"
 
@@ -157,6 +159,50 @@ TEST_F(LevelMap, EachCellShowsWhatIsThereNow) {
     // Walls deep in the rock are left out, so the room stands out.
     EXPECT_FALSE(map_shows_cell({ORIGIN.x - 5, ORIGIN.y}));
     EXPECT_TRUE(map_shows_cell(at(0, 0)));
+}
+
+// The most runs of the gates' orange found along one pixel row of the two cell rows above a gate
+// and to the right of its frame: the pips of the eggs it still needs.
+int pips_beside(IVec2 gate) {
+    constexpr Color GATE_ORANGE{255, 170, 30, 255};
+    const MapLayout m = map_layout(GetScreenWidth(), GetScreenHeight());
+    const int left = m.x + (gate.x - m.first.x + 1) * m.cell_size + m.cell_size / 2;
+    const int top = m.y + (gate.y - m.first.y) * m.cell_size;
+    Image shot = host_capture();
+    int most = 0;
+    for (int y = std::max(0, top - 2 * m.cell_size); y < top; ++y) {
+        int runs = 0;
+        bool inside = false;
+        for (int x = left; x < std::min(left + 5 * m.cell_size, shot.width); ++x) {
+            const bool orange = same(GetImageColor(shot, x, y), GATE_ORANGE);
+            if (orange && !inside) ++runs;
+            inside = orange;
+        }
+        most = std::max(most, runs);
+    }
+    UnloadImage(shot);
+    return most;
+}
+
+TEST_F(LevelMap, AnOpenGateShowsOnePipForEveryEggItStillNeeds) {
+    // The first gate of the level's table, opened in the wall beside the room: a hole between
+    // two floor cells.
+    const IVec2 gate = LEVEL_GATES[0];
+    for (int dx = -1; dx <= 1; ++dx)
+        tile_at({gate.x + dx, gate.y}) =
+            Tile{TileKind::ROCK, TileHeight::GROUND, TileFeature::NONE};
+    host_tap(KEY_M);
+    const struct {
+        TileKind kind;
+        int pips;
+    } cases[] = {{TileKind::NONE, 4},  {TileKind::EGG_1, 3}, {TileKind::EGG_2, 2},
+                 {TileKind::EGG_3, 1}, {TileKind::BALL, 1},  {TileKind::EGG_FULL, 0}};
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << "hole kind " << static_cast<int>(c.kind));
+        tile_at(gate).kind = c.kind;
+        host_frame();
+        EXPECT_EQ(pips_beside(gate), c.pips);
+    }
 }
 
 TEST_F(LevelMap, FitsSmallAndLargeWindowsAndLeavesTheRecordAlone) {

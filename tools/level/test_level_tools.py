@@ -18,6 +18,7 @@ import check_level  # noqa: E402
 import dead_states  # noqa: E402
 import design_deep  # noqa: E402
 import design_room  # noqa: E402
+import frame_gates  # noqa: E402
 import level_format as lf  # noqa: E402
 import rules  # noqa: E402
 import solve  # noqa: E402
@@ -207,6 +208,96 @@ class Figures(unittest.TestCase):
             problems = check_level.check(*paths)
         self.assertEqual(len(problems), 2, problems)
         self.assertTrue(all("tile colour" in p for p in problems))
+
+
+class GateFrames(unittest.TestCase):
+    """The gate framer on a small level: a rock corridor with a pit three cells before its gate,
+    a sand corridor with a gate further down, rock walls around both and a deep dirt-wall mass
+    below."""
+
+    ROWS = ["###########",
+            "#.O..O....#",
+            "###########",
+            "", "", "", "",
+            "#,,,,O,,,,#",
+            "###########"]
+    GATE_ROCK, PIT, GATE_SAND = (15, 11), (12, 11), (15, 17)
+
+    def level_text(self):
+        tiles, entities = small_map([r or "#" * 11 for r in self.ROWS])
+        tiles = tiles[:60] + ["=" * SIZE] * (SIZE - 60)
+        return lf.format_map(tiles, entities, [])
+
+    def rooms(self, tmp, gates):
+        path = os.path.join(tmp, "rooms.txt")
+        with open(path, "w") as f:
+            f.write("room 10 10 20 18  11 11 19 17  small | # small\n")
+            f.writelines(f"gate {x} {y}\n" for x, y in gates)
+        return path
+
+    @staticmethod
+    def tiles_of(text):
+        return lf.parse_map(text)[0]
+
+    def test_frames_keep_every_count_and_a_second_run_changes_nothing(self):
+        text = self.level_text()
+        with tempfile.TemporaryDirectory() as tmp:
+            rooms = self.rooms(tmp, [self.GATE_ROCK, self.GATE_SAND])
+            framed, record, changes, tiles, gates = frame_gates.run(text, rooms, [])
+            self.assertEqual(frame_gates.count(self.tiles_of(framed)),
+                             frame_gates.count(self.tiles_of(text)))
+            self.assertEqual(frame_gates.problems_of(tiles, gates), [])
+            t = self.tiles_of(framed)
+            # Rock floor: sand thresholds; the sand floor takes rock ones, so ground cancels out.
+            self.assertEqual((t[11][14], t[11][16], t[17][14], t[17][16]), (",", ",", ".", "."))
+            self.assertEqual({t[y][x] for x in (14, 15, 16) for y in (10, 12)}, {"="})
+            # The pit and its neighbours stay as they were; the posts' dirt is made up deep down.
+            self.assertEqual(t[11][11:14], ".O.")
+            reserve = [cell for what, cell, _, _ in changes if what == "reserve"]
+            self.assertEqual(len(reserve), 12)
+            self.assertTrue(all(y >= 60 for _, y in reserve), reserve)
+            again = frame_gates.run(framed, rooms, frame_gates.parse_record(record))
+            self.assertEqual(again[:2], (framed, record))
+
+    def test_a_moved_gate_takes_its_frame_along(self):
+        text = self.level_text()
+        with tempfile.TemporaryDirectory() as tmp:
+            first = frame_gates.run(text, self.rooms(tmp, [self.GATE_ROCK, self.GATE_SAND]), [])
+            # The rock corridor's gate is now the hole at (12, 11), and (15, 11) a pit; as a
+            # merge would, the room's own rework took over one cell of the old frame (a post
+            # made floor, another floor cell walled for it).
+            rooms = self.rooms(tmp, [self.PIT, self.GATE_SAND])
+            merged = [list(row) for row in self.tiles_of(first[0])]
+            merged[10][16], merged[11][19] = ".", "#"
+            text = lf.format_map(["".join(r) for r in merged], lf.parse_map(text)[1], [])
+            moved, _, _, tiles, gates = frame_gates.run(text, rooms,
+                                                        frame_gates.parse_record(first[1]))
+            # The old frame is gone but for the cell the room took over.
+            plain = [list(row) for row in self.tiles_of(self.level_text())]
+            plain[10][16], plain[11][19] = ".", "#"
+            fresh = frame_gates.run(lf.format_map(["".join(r) for r in plain],
+                                                  lf.parse_map(text)[1], []), rooms, [])
+            self.assertEqual(moved, fresh[0])
+            self.assertEqual(frame_gates.problems_of(tiles, gates), [])
+            t = self.tiles_of(moved)
+            self.assertEqual(t[11][13:17], ",.O.")
+            self.assertEqual(frame_gates.count(t), frame_gates.count(plain))
+
+    def test_the_check_tells_a_bare_gate_and_a_framed_pit(self):
+        text = self.level_text()
+        with tempfile.TemporaryDirectory() as tmp:
+            rooms = self.rooms(tmp, [self.GATE_ROCK, self.GATE_SAND])
+            _, gates = frame_gates.read_rooms(rooms)
+            bare = [list(row) for row in self.tiles_of(text)]
+            problems = frame_gates.problems_of(bare, gates)
+            self.assertEqual(len(problems), 4, problems)  # thresholds and posts of both gates
+            framed = [list(row) for row in self.tiles_of(frame_gates.run(text, rooms, [])[0])]
+            for x, y in frame_gates.thresholds(framed, self.PIT):
+                framed[y][x] = '"'
+            for x, y in frame_gates.posts(framed, self.PIT):
+                framed[y][x] = "%"
+            self.assertEqual(frame_gates.problems_of(framed, gates),
+                             [f"pit {self.PIT}: framed like a gate"])
 
 
 class DeadStates(unittest.TestCase):
