@@ -28,7 +28,6 @@ Usage: /usr/bin/python3 tools/level/design_deep.py ROOM --area X0 Y0 X1 Y1 [--ar
 import argparse
 import collections
 import math
-import multiprocessing
 import os
 import random
 import sys
@@ -110,6 +109,9 @@ class DeepDesigner(dr.Designer):
         self.start = [self.entities[y][x] if self.entities[y][x] in ENTITIES else self.tiles[y][x]
                       for x, y in self.cells]
         self.index = {c: i for i, c in enumerate(self.cells)}
+        # The ground an entity stands on, wherever the climb moves it: the first entity's own.
+        grounds = [self.tiles[y][x] for (x, y), c in zip(self.cells, self.start) if c in ENTITIES]
+        self.ground = grounds[0] if grounds else "."
         self.pairs = None if args.mirror is None else mirror_pairs(self.cells, args.mirror)
 
     def world_for(self, contents):
@@ -199,11 +201,6 @@ def write(designer, contents):
         f.write(text)
 
 
-def climb(job):
-    designer, seed = job
-    return designer.climb(seed)
-
-
 def picture(designer, contents):
     xs = [x for x, _ in designer.cells]
     ys = [y for _, y in designer.cells]
@@ -236,26 +233,14 @@ def main():
     parser.add_argument("--margin", type=int, default=3)
     parser.add_argument("--build", default=os.path.join(tempfile.gettempdir(), "vorrel-level"))
     parser.add_argument("--write", action="store_true")
+    # design_room.py's own options, which this tool does not offer
+    parser.set_defaults(from_picture=None, keep=[], no_entity=[], want=8, states_weight=2)
     args = parser.parse_args()
     args.areas = [tuple(a) for a in args.area]
     args.fixed_cells = {tuple(c) for c in args.fixed}
     args.jobs = max(1, min(args.jobs, 4))
     designer = DeepDesigner(args)
-    now, figures = designer.score(designer.start)
-    print(f"as it is: score {now:.1f}, {figures}", flush=True)
-    jobs = [(designer, args.seed * 100 + i) for i in range(args.jobs)]
-    with multiprocessing.Pool(args.jobs) as pool:
-        results = pool.map(climb, jobs)
-    best_score, best, best_figures = max(results, key=lambda r: r[0])
-    print(f"best: score {best_score:.1f}, {best_figures}")
-    print(picture(designer, best))
-    _, report = designer.figures(best)
-    for line in dr.route_lines(report):
-        print(line)
-    if args.write:
-        write(designer, best)
-        print(f"wrote {dr.lf.LEVEL_TEXT}")
-    return 0
+    return dr.run_climbs(designer, args, lambda best: picture(designer, best), write)
 
 
 if __name__ == "__main__":

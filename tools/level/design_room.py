@@ -252,19 +252,25 @@ def main():
     args = parser.parse_args()
     args.jobs = max(1, min(args.jobs, 4))
     designer = Designer(args)
+    return run_climbs(designer, args, lambda best: picture(designer.cells, best, args.area), write)
+
+
+def run_climbs(designer, args, show, write_to_map):
+    """Climbs from args.jobs seeds on as many cores, prints the best arrangement (through `show`)
+    and the route lines of its shortest way, and with --write puts it into the map."""
     now, figures = designer.score(designer.start)
-    print(f"as it is: score {now:.1f}, {figures}")
+    print(f"as it is: score {now:.1f}, {figures}", flush=True)
     jobs = [(designer, args.seed * 100 + i) for i in range(args.jobs)]
     with multiprocessing.Pool(args.jobs) as pool:
         results = pool.map(climb, jobs)
     best_score, best, best_figures = max(results, key=lambda r: r[0])
     print(f"best: score {best_score:.1f}, {best_figures}")
-    print(picture(designer.cells, best, args.area))
+    print(show(best))
     _, report = designer.figures(best)
     for line in route_lines(report):
         print(line)
     if args.write:
-        write(designer, best)
+        write_to_map(designer, best)
         print(f"wrote {lf.LEVEL_TEXT}")
     return 0
 
