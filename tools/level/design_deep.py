@@ -28,10 +28,8 @@ Usage: /usr/bin/python3 tools/level/design_deep.py ROOM --area X0 Y0 X1 Y1 [--ar
 import argparse
 import collections
 import math
-import os
 import random
 import sys
-import tempfile
 
 import design_room as dr
 
@@ -226,13 +224,7 @@ def main():
     parser.add_argument("--states", type=int, default=100000)
     parser.add_argument("--prepare", action="append", default=[])
     parser.add_argument("--entry", type=int, nargs=2)
-    parser.add_argument("--tries", type=int, default=200)
-    parser.add_argument("--jobs", type=int, default=3)
-    parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--limit", type=int, default=400000)
-    parser.add_argument("--margin", type=int, default=3)
-    parser.add_argument("--build", default=os.path.join(tempfile.gettempdir(), "vorrel-level"))
-    parser.add_argument("--write", action="store_true")
+    dr.add_climb_options(parser, tries=200, jobs=3)
     # design_room.py's own options, which this tool does not offer
     parser.set_defaults(from_picture=None, keep=[], no_entity=[], want=8, states_weight=2)
     args = parser.parse_args()

@@ -242,17 +242,22 @@ def main():
                         help="decision points beyond which more no longer score")
     parser.add_argument("--states-weight", type=float, default=2.0,
                         help="score for each tenfold of reachable states")
-    parser.add_argument("--tries", type=int, default=300)
-    parser.add_argument("--jobs", type=int, default=4)
+    add_climb_options(parser, tries=300, jobs=4)
+    args = parser.parse_args()
+    args.jobs = max(1, min(args.jobs, 4))
+    designer = Designer(args)
+    return run_climbs(designer, args, lambda best: picture(designer.cells, best, args.area), write)
+
+
+def add_climb_options(parser, tries, jobs):
+    """The options of the climbs and the search that both designers take."""
+    parser.add_argument("--tries", type=int, default=tries)
+    parser.add_argument("--jobs", type=int, default=jobs)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--limit", type=int, default=400000)
     parser.add_argument("--margin", type=int, default=3)
     parser.add_argument("--build", default=os.path.join(tempfile.gettempdir(), "vorrel-level"))
     parser.add_argument("--write", action="store_true")
-    args = parser.parse_args()
-    args.jobs = max(1, min(args.jobs, 4))
-    designer = Designer(args)
-    return run_climbs(designer, args, lambda best: picture(designer.cells, best, args.area), write)
 
 
 def run_climbs(designer, args, show, write_to_map):
