@@ -135,9 +135,7 @@ class DeepDesigner(dr.Designer):
 
     def score(self, contents):
         figures, report = self.figures(contents)
-        if not figures or "way" not in figures or figures["cut"]:
-            return -1e9, figures
-        if "cannot be finished from its start" in report:
+        if not dr.finishable(figures, report):
             return -1e9, figures
         a = self.args
         value = 10.0 * min(figures["decisions"], a.decisions) + 1.0 * figures["decisions"]

@@ -151,10 +151,8 @@ class Designer:
         return figures, report
 
     def score(self, contents):
-        figures, _ = self.figures(contents)
-        if not figures or "way" not in figures or figures["cut"]:
-            return -1e9, figures
-        if "cannot be finished from its start" in _:
+        figures, report = self.figures(contents)
+        if not finishable(figures, report):
             return -1e9, figures
         value = 10.0 * min(figures["decisions"], self.args.want)
         value += 25.0 if figures["greedy"] != "finishes" else 0.0
@@ -184,6 +182,12 @@ class Designer:
                           f"{figures.get('decisions')} decision points, {figures['states']:,} "
                           f"states, greedy {figures.get('greedy')}", file=sys.stderr, flush=True)
         return best_score, best, best_figures
+
+
+def finishable(figures, report):
+    """Whether the search was whole and found a way through: only then is an arrangement scored."""
+    return (bool(figures) and "way" in figures and not figures["cut"]
+            and "cannot be finished from its start" not in report)
 
 
 def climb(job):
