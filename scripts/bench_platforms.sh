@@ -30,6 +30,7 @@ build() { # name, cc arguments...
         echo "left out: $name (see its build: $(head -1 "$work/$name.log"))"
     fi
 }
+# shellcheck disable=SC2046 # pkg-config's flags are meant to be split into words
 build sdl -DPROBE_SDL $(pkg-config --cflags --libs sdl2 gl 2>/dev/null || echo -lSDL2 -lGL)
 build glfw -DPROBE_GLFW $(pkg-config --cflags --libs glfw3 gl 2>/dev/null || echo -lglfw -lGL)
 build glfw_egl -DPROBE_GLFW -DPROBE_EGL $(pkg-config --cflags --libs glfw3 gl 2>/dev/null || echo -lglfw -lGL)
