@@ -11,6 +11,8 @@
 # before the swap, as a real first frame does), BENCH_DISPLAY (a running X server to use).
 # Needs a C compiler and the development files of SDL 2, GLFW 3, X11 and OpenGL (those missing are
 # left out).
+# pkg-config's flags below are meant to be split into words:
+# shellcheck disable=SC2046
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/scripts/bench_display.sh"
@@ -30,7 +32,6 @@ build() { # name, cc arguments...
         echo "left out: $name (see its build: $(head -1 "$work/$name.log"))"
     fi
 }
-# shellcheck disable=SC2046 # pkg-config's flags are meant to be split into words
 build sdl -DPROBE_SDL $(pkg-config --cflags --libs sdl2 gl 2>/dev/null || echo -lSDL2 -lGL)
 build glfw -DPROBE_GLFW $(pkg-config --cflags --libs glfw3 gl 2>/dev/null || echo -lglfw -lGL)
 build glfw_egl -DPROBE_GLFW -DPROBE_EGL $(pkg-config --cflags --libs glfw3 gl 2>/dev/null || echo -lglfw -lGL)
