@@ -11,17 +11,18 @@ climb keeps pushing until every target is met, and only then for more of everyth
 
 --mirror X keeps the arrangement symmetric about column X (--mirror-row Y about row Y): a swap
 of two cells is made on both sides at once (two cells of the axis swap alone), so the walls,
-holes and eggs of the room stand as a mirrored figure. The start must be symmetric itself; --mirror-start makes it so by
-copying the west half onto the east and mending the counts (pairs that hold too many of one
-content take one that is short, the column takes what is short by an odd number), and stops
-with a message when it cannot.
+holes and eggs of the room stand as a mirrored figure. The start must be symmetric itself;
+--mirror-start makes it so by copying the west (north) half onto the other and mending the
+counts (pairs that hold too many of one content take one that is short, the axis takes what is
+short by an odd number), and stops with a message when it cannot.
 
 Like design_room.py it only swaps cells (every count of the level images stays), plays the
 --prepare commands and walks to the entry, and with --write puts the best arrangement into
 data/level/level.txt and prints the route lines of its shortest way.
 
 Usage: /usr/bin/python3 tools/level/design_deep.py ROOM --area X0 Y0 X1 Y1 [--area ...]
-       [--fixed X Y ...] [--mirror X | --mirror-row Y] [--decisions N] [--way N] [--states N] [--limit N]
+       [--fixed X Y ...] [--mirror X | --mirror-row Y] [--decisions N] [--way N] [--states N]
+       [--limit N]
        [--prepare "COMMAND" ...] [--entry X Y] [--tries N] [--jobs N] [--seed N] [--write]
 """
 
@@ -113,7 +114,8 @@ class DeepDesigner(dr.Designer):
         self.ground = grounds[0] if grounds else "."
         self.rows = args.mirror_row is not None
         self.axis = args.mirror_row if self.rows else args.mirror
-        self.pairs = None if self.axis is None else mirror_pairs(self.cells, self.axis, self.rows)
+        self.pairs = (None if self.axis is None
+                      else mirror_pairs(self.cells, self.axis, self.rows))
 
     def world_for(self, contents):
         """design_room.py's world, with plain eggs (and any other entity) kept as well as push
