@@ -7,7 +7,7 @@
 #   tools/level/lost_run_soundness.sh [BUILD_DIR] [ROOM]
 # Tune with LOST_RUN_WALKS (walks a room, default here 20), LOST_RUN_MOVES (moves a walk, 60),
 # LOST_RUN_LIMIT (the search's states, 2000000) and LOST_RUN_SEED (added to every walk's seed).
-# One core; the lawn and the comb take the most time and memory.
+# One core; the lawn, the island and the pit lanes take the most time and memory.
 cd "$(dirname "$0")/../.." || exit 1
 build=${1:-build/t}
 binary="$build/tests/game_test_lost_run_search"
