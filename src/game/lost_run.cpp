@@ -76,9 +76,28 @@ IVec2 add(IVec2 a, IVec2 b) {
     return {a.x + b.x, a.y + b.y};
 }
 
-// Off the grid counts as wall: nothing ever stands there.
+// The cells of entities that never move again (part 6): for the rest of a check they are walls.
+// Set by mark_fixed, emptied by clear_fixed at the end of every check.
+std::vector<uint8_t> fixed_cells(GRID_CELLS, 0);
+std::vector<int> fixed_list;
+
+// Off the grid counts as wall: nothing ever stands there. So does an entity that never moves.
 bool is_wall(IVec2 c) {
-    return !on_grid(c) || tile_at(c).height == TileHeight::WALL;
+    return !on_grid(c) || tile_at(c).height == TileHeight::WALL ||
+           fixed_cells[static_cast<size_t>(c.y * GRID_SIZE + c.x)] != 0;
+}
+
+void mark_fixed(IVec2 c) {
+    const auto i = static_cast<size_t>(c.y * GRID_SIZE + c.x);
+    if (fixed_cells[i] != 0) return;
+    fixed_cells[i] = 1;
+    fixed_list.push_back(static_cast<int>(i));
+}
+
+void clear_fixed() {
+    for (int i : fixed_list)
+        fixed_cells[static_cast<size_t>(i)] = 0;
+    fixed_list.clear();
 }
 
 bool is_open_hole(IVec2 c) {
@@ -853,6 +872,116 @@ IVec2 lost_gate(const Occupants& occupants, const Region& everywhere) {
     return found;
 }
 
+// Part 6: the cells some ball of the player's region can ever stand on. A ball moves only when
+// pushed, from the cell behind it (where the player or the pushable pushing it stands) onto the
+// cell in front of it, so neither is a wall; holes and other entities are passed over, as a hole
+// may fill up and an entity move away. A hard egg is smashed only by a ball that moves onto it.
+Cells ball_cells(const Region& region) {
+    Cells cells;
+    std::vector<int> queue;
+    for (const Entity& e : g->entities) {
+        if (e.kind != EntityKind::BALL || !on_grid(e.pos)) continue;
+        const auto i = static_cast<size_t>(index_of(e.pos));
+        if (!region.in[i] || cells[i]) continue;
+        cells.set(i);
+        queue.push_back(index_of(e.pos));
+    }
+    while (!queue.empty()) {
+        const IVec2 c = cell_of(queue.back());
+        queue.pop_back();
+        for (IVec2 d : DIRECTIONS) {
+            const IVec2 to = add(c, d);
+            if (is_wall(to) || is_wall({c.x - d.x, c.y - d.y})) continue;
+            const auto i = static_cast<size_t>(index_of(to));
+            if (cells[i]) continue;
+            cells.set(i);
+            queue.push_back(index_of(to));
+        }
+    }
+    return cells;
+}
+
+// The pushables still taken as frozen while part 6 looks for them (set and cleared there).
+std::vector<uint8_t> frozen_cells(GRID_CELLS, 0);
+
+bool is_frozen(IVec2 c) {
+    return on_grid(c) && frozen_cells[static_cast<size_t>(index_of(c))] != 0;
+}
+
+// Whether the frozen pushable at c can never be pushed along the axis d, either way: the row of
+// frozen pushables through c along d ends at a wall (or a fixed entity) at one end or the other.
+// A push moves the whole row, so it needs the cell past its front and the pusher's cell behind
+// its rear to be no wall; the frozen ones in the row move only together with c.
+bool held_on_axis(IVec2 c, IVec2 d) {
+    IVec2 front = c, rear = c;
+    while (is_frozen(add(front, d)))
+        front = add(front, d);
+    while (is_frozen({rear.x - d.x, rear.y - d.y}))
+        rear = {rear.x - d.x, rear.y - d.y};
+    return is_wall(add(front, d)) || is_wall({rear.x - d.x, rear.y - d.y});
+}
+
+// Part 6, frozen pushables: the largest set of push eggs and balls of which each is held on all
+// four axes by walls, fixed entities and others of the set. None of them can be the first to
+// move (the one in front along its push would need free cells at both ends of its row), so none
+// ever moves. Each is marked fixed; returns the first push egg among them, or (-1, -1).
+IVec2 mark_frozen(const Region& region) {
+    constexpr IVec2 AXES[4] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    std::vector<IVec2> frozen;
+    for (const Entity& e : g->entities) {
+        if (!is_pushable(e.kind) || !on_grid(e.pos)) continue;
+        if (!region.in[static_cast<size_t>(index_of(e.pos))]) continue;
+        frozen.push_back(e.pos);
+        frozen_cells[static_cast<size_t>(index_of(e.pos))] = 1;
+    }
+    const std::vector<IVec2> all = frozen;
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (IVec2& c : frozen) {
+            if (!on_grid(c)) continue;
+            bool held = true;
+            for (IVec2 d : AXES)
+                held = held && held_on_axis(c, d);
+            if (held) continue;
+            frozen_cells[static_cast<size_t>(index_of(c))] = 0;
+            c = {-1, -1};
+            dropped = true;
+        }
+    }
+    for (IVec2 c : all)
+        frozen_cells[static_cast<size_t>(index_of(c))] = 0;
+    IVec2 egg{-1, -1};
+    for (IVec2 c : frozen) {
+        if (!on_grid(c)) continue;
+        mark_fixed(c);
+        for (const Entity& e : g->entities)
+            if (e.pos == c && e.kind == EntityKind::PUSH_EGG && !on_grid(egg)) egg = c;
+    }
+    return egg;
+}
+
+// Part 6: entities outside the region never move (the player never comes beside them).
+void mark_outside(const Region& region) {
+    for (const Entity& e : g->entities)
+        if (e.kind != EntityKind::NONE && on_grid(e.pos) &&
+            !region.in[static_cast<size_t>(index_of(e.pos))])
+            mark_fixed(e.pos);
+}
+
+// Part 6, hard eggs no ball can reach: marked fixed, and the first of them returned, or (-1, -1).
+IVec2 mark_out_of_reach(const Region& region) {
+    const Cells balls = ball_cells(region);
+    IVec2 first{-1, -1};
+    for (const Entity& e : g->entities) {
+        if (e.kind != EntityKind::HARD_EGG || !on_grid(e.pos)) continue;
+        const auto i = static_cast<size_t>(index_of(e.pos));
+        if (!region.in[i] || balls[i]) continue;
+        mark_fixed(e.pos);
+        if (!on_grid(first)) first = e.pos;
+    }
+    return first;
+}
+
 } // namespace
 
 namespace {
@@ -908,19 +1037,35 @@ LostTrap lost_run_check(IVec2* cell) {
 
 namespace {
 
-LostTrap check_world(IVec2* cell) {
+// An egg outside the region, or (-1, -1).
+IVec2 egg_outside(const Region& region) {
+    for (const Entity& e : g->entities)
+        if (is_egg(e.kind) && !region.in[static_cast<size_t>(index_of(e.pos))]) return e.pos;
+    return {-1, -1};
+}
+
+LostTrap verdict_of(IVec2* cell) {
     const Occupants occupants = find_occupants();
-    const Region region = player_region(occupants, Cells());
+    Region region = player_region(occupants, Cells());
     for (const Entity& e : g->entities) {
         *cell = e.pos;
         if (e.kind == EntityKind::HARD_EGG && region.balls == 0 &&
             region.in[static_cast<size_t>(index_of(e.pos))])
             return LostTrap::NO_BALL;
     }
-    for (const Entity& e : g->entities) {
-        *cell = e.pos;
-        if (is_egg(e.kind) && !region.in[static_cast<size_t>(index_of(e.pos))])
-            return LostTrap::UNREACHABLE;
+    *cell = egg_outside(region);
+    if (on_grid(*cell)) return LostTrap::UNREACHABLE;
+    // Part 6: what never moves again is a wall from here on, so the region may shrink.
+    mark_outside(region);
+    const size_t outside = fixed_list.size();
+    *cell = mark_out_of_reach(region);
+    if (on_grid(*cell)) return LostTrap::NO_BALL;
+    *cell = mark_frozen(region);
+    if (on_grid(*cell)) return LostTrap::DEAD_PUSH_EGG;
+    if (fixed_list.size() > outside) {
+        region = player_region(occupants, Cells());
+        *cell = egg_outside(region);
+        if (on_grid(*cell)) return LostTrap::UNREACHABLE;
     }
     const Cells live = live_cells();
     for (const Entity& e : g->entities) {
@@ -934,6 +1079,12 @@ LostTrap check_world(IVec2* cell) {
     *cell = lost_gate(occupants, region);
     if (on_grid(*cell)) return LostTrap::GATE;
     return LostTrap::NONE;
+}
+
+LostTrap check_world(IVec2* cell) {
+    const LostTrap verdict = verdict_of(cell);
+    clear_fixed();
+    return verdict;
 }
 
 } // namespace

@@ -69,6 +69,18 @@ const TrapCase TRAP_CASES[] = {
      {"##############", "#............#", "#...........##", "##..........##", "###.pO#p..#.##",
       "#####O##@#pp.#", "#####p##p.####", "#####O##1#####", "##############"},
      LostTrap::GATE},
+    // The alley: its ball dropped into a hole, the only ball left walled into a row that it can
+    // only be pushed along (every cell above and below the row is wall but the gap the player
+    // comes by), so no ball can come to the hard egg.
+    {"hard egg that the only ball left can never come to",
+     {"############", "#..h.......#", "#....@.....#", "#..........#", "######.#####",
+      "#.......b..#", "############"},
+     LostTrap::NO_BALL},
+    // Two push eggs in a dead-end corridor: each stands where the other's pusher would, and
+    // the one at the end has the wall behind it, so neither ever moves.
+    {"two push eggs in a dead-end corridor",
+     {"#########", "##p######", "##p######", "#...@..O#", "#########"},
+     LostTrap::DEAD_PUSH_EGG},
     // A push egg pushed into a corner: no push ever moves it again.
     {"push egg in a corner", {"#######", "#p...##", "#..@.O#", "#######"}, LostTrap::DEAD_PUSH_EGG},
     // A push egg against a wall can only slide along it, and no hole lies along that wall.
@@ -122,6 +134,15 @@ const TrapCase OPEN_CASES[] = {
      LostTrap::NONE},
     {"a hard egg smashed by the ball opens the way to the egg behind the moat",
      {"#########", "#.......#", "#@.b.hOO#", "#.....#e#", "#########"},
+     LostTrap::NONE},
+    // The same ball with a nook below the row's end, from which it is pushed up into the room.
+    {"the only ball left can be pushed out of its row to the hard egg",
+     {"############", "#..h.......#", "#....@.....#", "#..........#", "######.##.##",
+      "#.......b..#", "#########.##", "############"},
+     LostTrap::NONE},
+    // The same corridor with a way round to its far end: the player pushes both eggs out.
+    {"two push eggs in a corridor the player can come round to",
+     {"#########", "#...#####", "#.#p#####", "#.#p#####", "#...@..O#", "#########"},
      LostTrap::NONE},
     {"a push egg that slides along a wall to a hole",
      {"#########", "#..p..OO#", "#..@....#", "#########"},
