@@ -872,17 +872,24 @@ IVec2 lost_gate(const Occupants& occupants, const Region& everywhere) {
     return found;
 }
 
-// Part 6: the cells some ball of the player's region can ever stand on. A ball moves only when
-// pushed, from the cell behind it (where the player or the pushable pushing it stands) onto the
-// cell in front of it, so neither is a wall; holes and other entities are passed over, as a hole
-// may fill up and an entity move away. A hard egg is smashed only by a ball that moves onto it.
-Cells ball_cells(const Region& region) {
+// Part 6: the cells some pushable of the kind, from the player's region, can ever stand on. A
+// pushable moves only when pushed, from the cell behind it (where the player or the pushable
+// pushing it stands) onto the cell in front of it, so neither is a wall; other entities are passed
+// over, as they may move away. A ball stops in a hole that no push egg ever reaches (it cannot
+// fill up behind it, so nothing stands on it either); every other hole is passed over, as it may
+// fill up first.
+Cells reach_of(const Region& region, EntityKind kind, const Cells* egg_reach) {
+    auto sealed = [&](IVec2 c) {
+        const TileKind k = tile_at(c).kind;
+        return egg_reach != nullptr && (k == TileKind::NONE || k == TileKind::BALL) &&
+               !(*egg_reach)[static_cast<size_t>(index_of(c))];
+    };
     Cells cells;
     std::vector<int> queue;
     for (const Entity& e : g->entities) {
-        if (e.kind != EntityKind::BALL || !on_grid(e.pos)) continue;
+        if (e.kind != kind || !on_grid(e.pos)) continue;
         const auto i = static_cast<size_t>(index_of(e.pos));
-        if (!region.in[i] || cells[i]) continue;
+        if (!region.in[i] || cells[i] || is_wall(e.pos)) continue;
         cells.set(i);
         queue.push_back(index_of(e.pos));
     }
@@ -890,12 +897,12 @@ Cells ball_cells(const Region& region) {
         const IVec2 c = cell_of(queue.back());
         queue.pop_back();
         for (IVec2 d : DIRECTIONS) {
-            const IVec2 to = add(c, d);
-            if (is_wall(to) || is_wall({c.x - d.x, c.y - d.y})) continue;
+            const IVec2 to = add(c, d), pusher{c.x - d.x, c.y - d.y};
+            if (is_wall(to) || is_wall(pusher) || sealed(pusher)) continue;
             const auto i = static_cast<size_t>(index_of(to));
             if (cells[i]) continue;
             cells.set(i);
-            queue.push_back(index_of(to));
+            if (!sealed(to)) queue.push_back(index_of(to));
         }
     }
     return cells;
@@ -970,7 +977,8 @@ void mark_outside(const Region& region) {
 
 // Part 6, hard eggs no ball can reach: marked fixed, and the first of them returned, or (-1, -1).
 IVec2 mark_out_of_reach(const Region& region) {
-    const Cells balls = ball_cells(region);
+    const Cells eggs = reach_of(region, EntityKind::PUSH_EGG, nullptr);
+    const Cells balls = reach_of(region, EntityKind::BALL, &eggs);
     IVec2 first{-1, -1};
     for (const Entity& e : g->entities) {
         if (e.kind != EntityKind::HARD_EGG || !on_grid(e.pos)) continue;

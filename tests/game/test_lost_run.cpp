@@ -76,10 +76,12 @@ const TrapCase TRAP_CASES[] = {
      {"############", "#..h.......#", "#....@.....#", "#..........#", "######.#####",
       "#.......b..#", "############"},
      LostTrap::NO_BALL},
-    // Two push eggs in a dead-end corridor: each stands where the other's pusher would, and
-    // the one at the end has the wall behind it, so neither ever moves.
-    {"two push eggs in a dead-end corridor",
-     {"#########", "##p######", "##p######", "#...@..O#", "#########"},
+    // Three push eggs that hold one another: each can be pushed only from where another stands
+    // (the first west from the second's cell, the second up and right from the third's, the
+    // third down from the first's), and every other push meets a wall, so none moves first.
+    {"three push eggs that hold one another",
+     {"##########", "#O.##O...#", "#..pp#...#", "#..p#....#", "#.#.#.@..#", "#.......O#",
+      "##########"},
      LostTrap::DEAD_PUSH_EGG},
     // A push egg pushed into a corner: no push ever moves it again.
     {"push egg in a corner", {"#######", "#p...##", "#..@.O#", "#######"}, LostTrap::DEAD_PUSH_EGG},
@@ -140,9 +142,15 @@ const TrapCase OPEN_CASES[] = {
      {"############", "#..h.......#", "#....@.....#", "#..........#", "######.##.##",
       "#.......b..#", "#########.##", "############"},
      LostTrap::NONE},
-    // The same corridor with a way round to its far end: the player pushes both eggs out.
+    // Two push eggs in a corridor with a way round to its far end: the player pushes both out
+    // together (a row of pushables moves as one, so neither holds the other).
     {"two push eggs in a corridor the player can come round to",
      {"#########", "#...#####", "#.#p#####", "#.#p#####", "#...@..O#", "#########"},
+     LostTrap::NONE},
+    // The same three with floor past the row: the player pushes the first two west together.
+    {"three push eggs with room past their row",
+     {"##########", "#O.##O...#", "#..pp....#", "#..p#....#", "#.#.#.@..#", "#.......O#",
+      "##########"},
      LostTrap::NONE},
     {"a push egg that slides along a wall to a hole",
      {"#########", "#..p..OO#", "#..@....#", "#########"},
@@ -321,6 +329,16 @@ const LevelTrap LEVEL_TRAPS[] = {
      {110, 73},
      "D",
      0,
+     LostTrap::NO_BALL},
+    // In the alley, from the room's entry: a step east, then the ball pushed up and left into
+    // the hole beside the entry. The only ball left, the second alley's, can only be pushed along
+    // its walled row, so no ball can come to the alley's hard eggs; the room search finds that
+    // push the losing one.
+    {"alley's ball pushed into the hole beside the entry",
+     "# The alley",
+     {90, 60},
+     "R7",
+     1,
      LostTrap::NO_BALL},
     // The pit lanes' chain at (44, 65) and (44, 66) pushed down into its hole, from the room's
     // entry: the room alone can no longer be finished (the room search), but the vault's ball can
