@@ -644,12 +644,26 @@ struct DeliverySearch {
     }
 };
 
-// The most push eggs of the group that today's floor can still bring onto the hole; the whole
-// group when it is too large or too spread out to search.
+// The groups this check has searched already, with their counts (emptied with the budget).
+struct SearchedGroup {
+    std::vector<IVec2> cells; // in reading order
+    int own = 0;
+    IVec2 hole{};
+    int got = 0;
+};
+std::vector<SearchedGroup> searched_groups;
+
+// The most push eggs of the group that today's floor can still bring onto the hole, at most
+// `own` (the group's eggs that today's floor leads there; the rest only stand in the way); `own`
+// when the group is too large or too spread out to search.
 DeliverySearch delivery_search;
-int deliverable(const std::vector<IVec2>& group, IVec2 hole) {
+int deliverable(const std::vector<IVec2>& group, IVec2 hole, int own) {
     const int size = static_cast<int>(group.size());
-    if (size > GROUP_MOST) return size;
+    // Too many or too spread out with the eggs that only stand in the way: the group alone.
+    const auto alone = [&] {
+        return size > own ? deliverable({group.begin(), group.begin() + own}, hole, own) : own;
+    };
+    if (size > GROUP_MOST) return alone();
     int x0 = GRID_SIZE, y0 = GRID_SIZE, x1 = -1, y1 = -1;
     for (IVec2 c : group) {
         x0 = std::min(x0, c.x);
@@ -661,7 +675,7 @@ int deliverable(const std::vector<IVec2>& group, IVec2 hole) {
     y0 = std::max(0, y0 - GROUP_REACH);
     x1 = std::min(GRID_SIZE - 1, x1 + GROUP_REACH);
     y1 = std::min(GRID_SIZE - 1, y1 + GROUP_REACH);
-    if (x1 - x0 + 1 > BOX || y1 - y0 + 1 > BOX) return size;
+    if (x1 - x0 + 1 > BOX || y1 - y0 + 1 > BOX) return alone();
     delivery_search.x0 = x0;
     delivery_search.y0 = y0;
     delivery_search.w = x1 - x0 + 1;
@@ -683,8 +697,18 @@ int deliverable(const std::vector<IVec2>& group, IVec2 hole) {
             }
         }
     }
-    const int got = delivery_search.run(group, size);
-    return got < 0 ? size : got;
+    // The search sees the hole only where it lies in the box or beside it: farther off, the
+    // same group gives the same count for every hole, so the check searches it once.
+    const bool near = hole.x >= x0 - 1 && hole.x <= x1 + 1 && hole.y >= y0 - 1 && hole.y <= y1 + 1;
+    SearchedGroup key{group, own, near ? hole : IVec2{-1, -1}, 0};
+    std::sort(key.cells.begin(), key.cells.end(),
+              [](IVec2 a, IVec2 b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    for (const SearchedGroup& done : searched_groups)
+        if (done.cells == key.cells && done.own == own && done.hole == key.hole) return done.got;
+    const int got = delivery_search.run(group, own);
+    key.got = got < 0 ? own : std::min(got, own);
+    searched_groups.push_back(key);
+    return key.got;
 }
 
 // The pushables on this side that today's floor leads onto the hole: the balls, and as many push
@@ -693,12 +717,14 @@ int deliverable(const std::vector<IVec2>& group, IVec2 hole) {
 Region fed_from(const Region& side, IVec2 hole, int need) {
     const Cells feed = feeders(side.in, hole);
     Region reach;
-    std::vector<IVec2> eggs;
+    std::vector<IVec2> eggs, others; // push eggs that today's floor leads onto the hole, and not
     for (const Entity& e : g->entities) {
         if (!is_pushable(e.kind) || !on_grid(e.pos)) continue;
         const auto i = static_cast<size_t>(index_of(e.pos));
-        if (!side.in[i] || !feed[i]) continue;
-        if (e.kind == EntityKind::BALL) {
+        if (!side.in[i]) continue;
+        if (!feed[i]) {
+            if (e.kind == EntityKind::PUSH_EGG) others.push_back(e.pos);
+        } else if (e.kind == EntityKind::BALL) {
             reach.balls += 1;
         } else {
             eggs.push_back(e.pos);
@@ -708,24 +734,34 @@ Region fed_from(const Region& side, IVec2 hole, int need) {
     if (reach.push_eggs + reach.balls < need ||
         reach.push_eggs + reach.balls > need + SEARCH_MARGIN)
         return reach;
-    // Groups of eggs near one another, each searched on its own.
+    // Groups of eggs near one another, each searched on its own, with the other push eggs next
+    // to them: these stand in the way (an egg that can only drop into a pit may hold the cell
+    // the player must push another from), but only the group's own count.
     reach.push_eggs = 0;
     std::vector<uint8_t> taken(eggs.size(), 0);
     std::vector<IVec2> group;
+    auto near = [](IVec2 a, IVec2 b) {
+        return std::abs(a.x - b.x) <= GROUP_REACH && std::abs(a.y - b.y) <= GROUP_REACH;
+    };
     for (size_t first = 0; first < eggs.size(); ++first) {
         if (taken[first]) continue;
         group.assign(1, eggs[first]);
         taken[first] = 1;
         for (size_t at = 0; at < group.size(); ++at) {
             for (size_t j = 0; j < eggs.size(); ++j) {
-                if (taken[j] || std::abs(eggs[j].x - group[at].x) > GROUP_REACH ||
-                    std::abs(eggs[j].y - group[at].y) > GROUP_REACH)
-                    continue;
+                if (taken[j] || !near(eggs[j], group[at])) continue;
                 taken[j] = 1;
                 group.push_back(eggs[j]);
             }
         }
-        reach.push_eggs += deliverable(group, hole);
+        const int own = static_cast<int>(group.size());
+        for (IVec2 other : others) {
+            bool beside = false;
+            for (int k = 0; k < own; ++k)
+                beside = beside || near(other, group[static_cast<size_t>(k)]);
+            if (beside) group.push_back(other);
+        }
+        reach.push_eggs += deliverable(group, hole, own);
     }
     return reach;
 }
@@ -835,6 +871,7 @@ IVec2 lost_gate(const Occupants& occupants, const Region& everywhere) {
     std::vector<int> softened;
     std::vector<IVec2> firm = open; // the open holes that are not soft
     delivery_search.budget = CHECK_STATES_MOST;
+    searched_groups.clear();
     Region side = player_region(occupants, cells_marked(firm));
     for (bool grew = side.balls > 0; grew;) {
         grew = false;

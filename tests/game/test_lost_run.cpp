@@ -83,6 +83,14 @@ const TrapCase TRAP_CASES[] = {
      {"##########", "#O.##O...#", "#..pp#...#", "#..p#....#", "#.#.#.@..#", "#.......O#",
       "##########"},
      LostTrap::DEAD_PUSH_EGG},
+    // The lawn's bottom-left corner: an egg pushed beside the one against the wall. The corner
+    // egg can only drop into the pit, pushed from where the other stands, so the other is never
+    // pushed east again: three are left for the gate of four, though four stand where today's
+    // floor leads to it.
+    {"egg that only a pit takes holds the cell another is pushed from",
+     {"############", "#.......#..#", "#..p.p..#..#", "#@....p.O.e#", "#Opp....#..#",
+      "############"},
+     LostTrap::GATE},
     // A push egg pushed into a corner: no push ever moves it again.
     {"push egg in a corner", {"#######", "#p...##", "#..@.O#", "#######"}, LostTrap::DEAD_PUSH_EGG},
     // A push egg against a wall can only slide along it, and no hole lies along that wall.
@@ -151,6 +159,11 @@ const TrapCase OPEN_CASES[] = {
     {"three push eggs with room past their row",
      {"##########", "#O.##O...#", "#..pp....#", "#..p#....#", "#.#.#.@..#", "#.......O#",
       "##########"},
+     LostTrap::NONE},
+    // The same with the corner egg a row higher: the other is pushed east from its cell.
+    {"egg beside the pit that leaves the other free",
+     {"############", "#.......#..#", "#..p.p..#..#", "#@p...p.O.e#", "#O.p....#..#",
+      "############"},
      LostTrap::NONE},
     {"a push egg that slides along a wall to a hole",
      {"#########", "#..p..OO#", "#..@....#", "#########"},
