@@ -739,30 +739,40 @@ Region fed_from(const Region& side, IVec2 hole, int need) {
     // the player must push another from), but only the group's own count.
     reach.push_eggs = 0;
     std::vector<uint8_t> taken(eggs.size(), 0);
-    std::vector<IVec2> group;
     auto near = [](IVec2 a, IVec2 b) {
         return std::abs(a.x - b.x) <= GROUP_REACH && std::abs(a.y - b.y) <= GROUP_REACH;
     };
+    struct Group {
+        std::vector<IVec2> cells; // its own eggs first, then the others beside them
+        int own = 0;
+    };
+    std::vector<Group> groups;
     for (size_t first = 0; first < eggs.size(); ++first) {
         if (taken[first]) continue;
-        group.assign(1, eggs[first]);
+        Group group{{eggs[first]}, 0};
         taken[first] = 1;
-        for (size_t at = 0; at < group.size(); ++at) {
+        for (size_t at = 0; at < group.cells.size(); ++at) {
             for (size_t j = 0; j < eggs.size(); ++j) {
-                if (taken[j] || !near(eggs[j], group[at])) continue;
+                if (taken[j] || !near(eggs[j], group.cells[at])) continue;
                 taken[j] = 1;
-                group.push_back(eggs[j]);
+                group.cells.push_back(eggs[j]);
             }
         }
-        const int own = static_cast<int>(group.size());
+        group.own = static_cast<int>(group.cells.size());
         for (IVec2 other : others) {
             bool beside = false;
-            for (int k = 0; k < own; ++k)
-                beside = beside || near(other, group[static_cast<size_t>(k)]);
-            if (beside) group.push_back(other);
+            for (int k = 0; k < group.own; ++k)
+                beside = beside || near(other, group.cells[static_cast<size_t>(k)]);
+            if (beside) group.cells.push_back(other);
         }
-        reach.push_eggs += deliverable(group, hole, own);
+        groups.push_back(std::move(group));
     }
+    // The smallest groups first: they search quickest, and the check's budget is shared.
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        return a.cells.size() < b.cells.size();
+    });
+    for (const Group& group : groups)
+        reach.push_eggs += deliverable(group.cells, hole, group.own);
     return reach;
 }
 

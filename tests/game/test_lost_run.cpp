@@ -88,8 +88,8 @@ const TrapCase TRAP_CASES[] = {
     // pushed east again: three are left for the gate of four, though four stand where today's
     // floor leads to it.
     {"egg that only a pit takes holds the cell another is pushed from",
-     {"############", "#.......#..#", "#..p.p..#..#", "#@....p.O.e#", "#Opp....#..#",
-      "############"},
+     {"################", "#..........#...#", "#.....p.p..#...#", "#..........#...#",
+      "#@.......p.#...#", "#Opp.......O.e.#", "################"},
      LostTrap::GATE},
     // A push egg pushed into a corner: no push ever moves it again.
     {"push egg in a corner", {"#######", "#p...##", "#..@.O#", "#######"}, LostTrap::DEAD_PUSH_EGG},
@@ -162,8 +162,8 @@ const TrapCase OPEN_CASES[] = {
      LostTrap::NONE},
     // The same with the corner egg a row higher: the other is pushed east from its cell.
     {"egg beside the pit that leaves the other free",
-     {"############", "#.......#..#", "#..p.p..#..#", "#@p...p.O.e#", "#O.p....#..#",
-      "############"},
+     {"################", "#..........#...#", "#.....p.p..#...#", "#..........#...#",
+      "#@p......p.#...#", "#O.p.......O.e.#", "################"},
      LostTrap::NONE},
     {"a push egg that slides along a wall to a hole",
      {"#########", "#..p..OO#", "#..@....#", "#########"},
@@ -185,6 +185,7 @@ TEST_P(LostRunTrap, VerdictMatches) {
     fixture_world_load(record, c.picture, {20, 20});
     IVec2 cell{-1, -1};
     EXPECT_EQ(lost_run_check(&cell), c.want);
+
     if (c.want == LostTrap::GATE) {
         EXPECT_EQ(tile_at(cell).kind, TileKind::NONE) << "the verdict names the gate's cell";
     } else if (c.want != LostTrap::NONE) {
