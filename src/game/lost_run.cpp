@@ -401,6 +401,85 @@ Cells feeders(const Cells& side, IVec2 hole) {
     return feed;
 }
 
+// Part 7: the cells of this side that the player cannot get past while an egg stands on them.
+// Before a push egg first moves its cell is not walkable, so the player stands only where this
+// side reaches without that cell, and pushes the egg first from there. A depth-first walk over
+// this side from the player finds the cut cells (taking one out parts some of its neighbours
+// from the player) with, for each cell, the order the walk met it in, the lowest order its subtree
+// reaches by one step back up, the last order in its subtree and its parent.
+struct CutWalk {
+    bool ready = false;
+    Cells seen, cut;
+    std::vector<int> order = std::vector<int>(GRID_CELLS, 0);
+    std::vector<int> low = std::vector<int>(GRID_CELLS, 0);
+    std::vector<int> last = std::vector<int>(GRID_CELLS, 0);
+    std::vector<int> parent = std::vector<int>(GRID_CELLS, -1);
+    std::vector<std::pair<int, int>> stack; // a cell and the next direction to try from it
+};
+CutWalk cuts;
+
+void walk_cuts(const Cells& side) {
+    cuts.seen = Cells();
+    cuts.cut = Cells();
+    cuts.ready = true;
+    int time = 0;
+    auto visit = [&](int c, int from) {
+        cuts.seen.set(static_cast<size_t>(c));
+        cuts.order[static_cast<size_t>(c)] = cuts.low[static_cast<size_t>(c)] = ++time;
+        cuts.parent[static_cast<size_t>(c)] = from;
+        cuts.stack.emplace_back(c, 0);
+    };
+    cuts.stack.clear();
+    visit(index_of(g->player.pos), -1);
+    while (!cuts.stack.empty()) {
+        const size_t top = cuts.stack.size() - 1;
+        const int c = cuts.stack[top].first;
+        const auto ci = static_cast<size_t>(c);
+        if (cuts.stack[top].second < 8) {
+            const IVec2 n = add(cell_of(c), DIRECTIONS[cuts.stack[top].second++]);
+            if (!on_grid(n) || !side[static_cast<size_t>(index_of(n))]) continue;
+            const int ni = index_of(n);
+            if (!cuts.seen[static_cast<size_t>(ni)]) {
+                visit(ni, c);
+            } else if (ni != cuts.parent[ci]) {
+                cuts.low[ci] = std::min(cuts.low[ci], cuts.order[static_cast<size_t>(ni)]);
+            }
+            continue;
+        }
+        cuts.last[ci] = time;
+        cuts.stack.pop_back();
+        if (cuts.stack.empty()) break;
+        const auto up = static_cast<size_t>(cuts.stack.back().first);
+        cuts.low[up] = std::min(cuts.low[up], cuts.low[ci]);
+        // The player's own cell never holds an egg: a cut there does not matter.
+        if (cuts.low[ci] >= cuts.order[up] && cuts.parent[up] >= 0) cuts.cut.set(up);
+    }
+}
+
+// Whether the cell next to the cut cell e can be reached only across e.
+bool cut_off(IVec2 e, IVec2 n) {
+    const auto ei = static_cast<size_t>(index_of(e));
+    const auto ni = static_cast<size_t>(index_of(n));
+    if (!cuts.seen[ni] || cuts.order[ni] <= cuts.order[ei] || cuts.order[ni] > cuts.last[ei])
+        return false; // not below e in the walk: joined to the player some other way
+    int child = index_of(n);
+    while (cuts.parent[static_cast<size_t>(child)] != index_of(e))
+        child = cuts.parent[static_cast<size_t>(child)];
+    return cuts.low[static_cast<size_t>(child)] >= cuts.order[ei];
+}
+
+// Whether the push egg at e, in a cut cell, can be brought onto the hole: its first push must be
+// from a cell the player reaches without crossing e, onto the hole or a cell that feeds it.
+bool feeds_from_cut(IVec2 e, IVec2 hole, const Cells& side, const Cells& feed) {
+    for (IVec2 d : DIRECTIONS) {
+        const IVec2 pusher{e.x - d.x, e.y - d.y}, to = add(e, d);
+        if (!is_floor(pusher) || !side[static_cast<size_t>(index_of(pusher))]) continue;
+        if (cut_off(e, pusher)) continue;
+        if (to == hole || (is_floor(to) && feed[static_cast<size_t>(index_of(to))])) return true;
+    }
+    return false;
+}
+
 // Part 5: how many push eggs of one group today's floor can still bring onto the hole (or out
 // of the group's box), searched move by move. Only the group's own eggs take part: every other
 // entity is left out, which only frees the way. The player may come in by every cell of the
@@ -722,7 +801,12 @@ Region fed_from(const Region& side, IVec2 hole, int need) {
         if (!is_pushable(e.kind) || !on_grid(e.pos)) continue;
         const auto i = static_cast<size_t>(index_of(e.pos));
         if (!side.in[i]) continue;
-        if (!feed[i]) {
+        bool feeds = feed[i];
+        if (feeds && e.kind == EntityKind::PUSH_EGG) {
+            if (!cuts.ready) walk_cuts(side.in);
+            if (cuts.cut[i]) feeds = feeds_from_cut(e.pos, hole, side.in, feed);
+        }
+        if (!feeds) {
             if (e.kind == EntityKind::PUSH_EGG) others.push_back(e.pos);
         } else if (e.kind == EntityKind::BALL) {
             reach.balls += 1;
@@ -882,6 +966,7 @@ IVec2 lost_gate(const Occupants& occupants, const Region& everywhere) {
     std::vector<IVec2> firm = open; // the open holes that are not soft
     delivery_search.budget = CHECK_STATES_MOST;
     searched_groups.clear();
+    cuts.ready = false;
     Region side = player_region(occupants, cells_marked(firm));
     for (bool grew = side.balls > 0; grew;) {
         grew = false;

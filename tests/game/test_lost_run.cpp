@@ -91,6 +91,13 @@ const TrapCase TRAP_CASES[] = {
      {"################", "#..........#...#", "#.....p.p..#...#", "#..........#...#",
       "#@.......p.#...#", "#Opp.......O.e.#", "################"},
      LostTrap::GATE},
+    // The lawn's way in: an egg pushed into the one-cell door, which the player reaches only
+    // from the room. It can only be pushed on out, from where nobody pushes it back, so three
+    // are left for the gate of four (from beyond the door it would feed the gate).
+    {"egg pushed into the door the player came in by",
+     {"##############", "#........#####", "####p#########", "#.......#...##", "#..p.p..#...##",
+      "#@......O.e.##", "#....p..#...##", "#.......#...##", "##############"},
+     LostTrap::GATE},
     // A push egg pushed into a corner: no push ever moves it again.
     {"push egg in a corner", {"#######", "#p...##", "#..@.O#", "#######"}, LostTrap::DEAD_PUSH_EGG},
     // A push egg against a wall can only slide along it, and no hole lies along that wall.
@@ -164,6 +171,11 @@ const TrapCase OPEN_CASES[] = {
     {"egg beside the pit that leaves the other free",
      {"################", "#..........#...#", "#.....p.p..#...#", "#..........#...#",
       "#@p......p.#...#", "#O.p.......O.e.#", "################"},
+     LostTrap::NONE},
+    // The same door with a second way out: the player comes round and pushes the egg back in.
+    {"egg in a door the player can come round to",
+     {"##############", "#........#####", "#.##p#########", "#.......#...##", "#..p.p..#...##",
+      "#@......O.e.##", "#....p..#...##", "#.......#...##", "##############"},
      LostTrap::NONE},
     {"a push egg that slides along a wall to a hole",
      {"#########", "#..p..OO#", "#..@....#", "#########"},
