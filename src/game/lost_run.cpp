@@ -35,10 +35,25 @@
 //    on a cell from which pushes over the floor reach the hole. Eggs in a pocket may stand in one
 //    another's way (the pusher's cell of one is where the other stands), so when the plain count
 //    lies just above what the hole needs, each group of nearby eggs is searched move by move in a
-//    small box around it, with every other entity left out, the player free to come in at any
-//    opening of the box (or push from floor outside it) and an egg pushed out of the box
-//    counted as brought to the hole. The search can only find more than play brings, never
-//    fewer; cut short, or begun with the check's budget spent, it counts the whole group.
+//    small box around it, together with the other push eggs beside it (which only stand in the
+//    way: today's floor leads them nowhere near the hole) and with every other entity left out,
+//    the player free to come in at any opening of the box (or push from floor outside it) and an
+//    egg pushed out of the box counted as brought to the hole. The search can only find more than
+//    play brings, never fewer; cut short, or begun with the check's budget spent, it counts the
+//    whole group. The smallest groups go first, and a group is searched once a check.
+// 6. What never moves again, taken as wall for the rest of the check: an entity outside the
+//    region of part 1 (the player never comes beside it); a hard egg that no ball can be pushed
+//    onto (a ball moves from the cell behind it, which holds the player or a pushable, onto the
+//    cell in front, neither of them wall; it stops in a hole that no push egg can ever reach, as
+//    nothing fills that hole behind it); and the push eggs and balls of which each is held on
+//    all four axes, by walls, such entities or one another (a push moves the whole row of them
+//    along its axis, so it needs no wall past either end of the row). A hard egg that no ball
+//    reaches is never smashed; a push egg that never moves never reaches a hole.
+// 7. Cells the player cannot get past: before a push egg first moves its cell is not walkable,
+//    so where the player walks without crossing holes, that cell taken out, is where its first
+//    push comes from. For a push egg in such a cut cell (a depth-first walk from the player over
+//    that side finds them), part 5's plain count takes it only when a first push from the
+//    player's side brings it onto the hole or a cell from which today's floor leads there.
 //
 // The check runs after every step, and most steps only walk: the verdict of the last world is
 // kept, and a world that differs from it only by the player's one step keeps it.
@@ -1122,6 +1137,99 @@ IVec2 mark_out_of_reach(const Region& region) {
     return first;
 }
 
+// Part 8: every push egg ends in a hole, and a hole takes at most four (fewer as it fills up).
+// A push egg whose pushes over no wall (holes passed over, as they may fill up first; entities
+// passed over, as they may move) reach only a few cells can end only in the holes among them; when
+// such eggs outnumber what those holes can take, some egg is left over whatever the order. An
+// egg that reaches many cells is left out: the rest must still fit, so leaving it out only
+// weakens the proof. Returns a push egg that cannot be given a hole, or (-1, -1).
+constexpr int CLOSE_CELLS_MOST = 96; // eggs that reach more cells are left out
+
+int room_in(TileKind kind) {
+    switch (kind) {
+    case TileKind::NONE:
+        return 4;
+    case TileKind::EGG_1:
+        return 3;
+    case TileKind::EGG_2:
+        return 2;
+    default: // EGG_3, or a ball's hole, which takes one push egg
+        return 1;
+    }
+}
+
+// The open holes the push egg at c can be brought to, or false when it reaches too many cells.
+bool holes_within_reach(IVec2 c, std::vector<int>& holes, std::vector<int>& queue) {
+    Cells seen;
+    holes.clear();
+    queue.assign(1, index_of(c));
+    seen.set(static_cast<size_t>(index_of(c)));
+    for (size_t at = 0; at < queue.size(); ++at) {
+        const IVec2 from = cell_of(queue[at]);
+        if (is_open_hole(from)) holes.push_back(queue[at]);
+        for (IVec2 d : DIRECTIONS) {
+            const IVec2 to = add(from, d);
+            if (is_wall(to) || is_wall({from.x - d.x, from.y - d.y})) continue;
+            const auto i = static_cast<size_t>(index_of(to));
+            if (seen[i]) continue;
+            if (static_cast<int>(queue.size()) >= CLOSE_CELLS_MOST) return false;
+            seen.set(i);
+            queue.push_back(index_of(to));
+        }
+    }
+    return true;
+}
+
+IVec2 egg_without_hole() {
+    struct Confined {
+        IVec2 at;
+        std::vector<int> holes; // indices into `room`
+    };
+    std::vector<Confined> eggs;
+    std::vector<int> hole_cells, room, found, queue;
+    for (const Entity& e : g->entities) {
+        if (e.kind != EntityKind::PUSH_EGG || !on_grid(e.pos) || is_wall(e.pos)) continue;
+        if (!holes_within_reach(e.pos, found, queue)) continue;
+        Confined egg{e.pos, {}};
+        for (int h : found) {
+            const auto at = std::find(hole_cells.begin(), hole_cells.end(), h);
+            egg.holes.push_back(static_cast<int>(at - hole_cells.begin()));
+            if (at == hole_cells.end()) {
+                hole_cells.push_back(h);
+                room.push_back(room_in(tile_at(cell_of(h)).kind));
+            }
+        }
+        eggs.push_back(std::move(egg));
+    }
+    // Give each egg a hole with room, moving eggs already given one where that frees it (the
+    // augmenting paths of a matching); an egg that finds none is left over.
+    std::vector<std::vector<int>> taken(hole_cells.size()); // the eggs each hole is given
+    std::vector<uint8_t> tried;
+    auto give = [&](auto&& self, int egg) -> bool {
+        for (int h : eggs[static_cast<size_t>(egg)].holes) {
+            if (tried[static_cast<size_t>(h)]) continue;
+            tried[static_cast<size_t>(h)] = 1;
+            auto& held = taken[static_cast<size_t>(h)];
+            if (static_cast<int>(held.size()) < room[static_cast<size_t>(h)]) {
+                held.push_back(egg);
+                return true;
+            }
+            for (int& other : held) {
+                if (self(self, other)) {
+                    other = egg;
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (size_t egg = 0; egg < eggs.size(); ++egg) {
+        tried.assign(hole_cells.size(), 0);
+        if (!give(give, static_cast<int>(egg))) return eggs[egg].at;
+    }
+    return {-1, -1};
+}
+
 } // namespace
 
 namespace {
@@ -1216,6 +1324,8 @@ LostTrap verdict_of(IVec2* cell) {
             if (jammed(occupants, live, e.pos, d)) return LostTrap::JAMMED;
         }
     }
+    *cell = egg_without_hole();
+    if (on_grid(*cell)) return LostTrap::HOLES_FULL;
     *cell = lost_gate(occupants, region);
     if (on_grid(*cell)) return LostTrap::GATE;
     return LostTrap::NONE;
@@ -1264,6 +1374,9 @@ void draw_lost_run_panel() {
         break;
     case LostTrap::GATE:
         why = "THE GATE CAN NO LONGER BE FILLED";
+        break;
+    case LostTrap::HOLES_FULL:
+        why = "TOO FEW HOLES ARE LEFT FOR THE PUSH EGGS";
         break;
     }
     const int room = room_at(g->lost_cell);

@@ -98,6 +98,12 @@ const TrapCase TRAP_CASES[] = {
      {"##############", "#........#####", "####p#########", "#.......#...##", "#..p.p..#...##",
       "#@......O.e.##", "#....p..#...##", "#.......#...##", "##############"},
      LostTrap::GATE},
+    // The dune channels' bottom row: three push eggs that can only be pushed along it, and the
+    // only hole they reach holds two eggs already, so it takes two more: one is left over.
+    {"three push eggs for a hole with room for two",
+     {"##########", "#........#", "#.@......#", "#........#", "######.###", "#2ppp....#",
+      "##########"},
+     LostTrap::HOLES_FULL},
     // A push egg pushed into a corner: no push ever moves it again.
     {"push egg in a corner", {"#######", "#p...##", "#..@.O#", "#######"}, LostTrap::DEAD_PUSH_EGG},
     // A push egg against a wall can only slide along it, and no hole lies along that wall.
@@ -176,6 +182,11 @@ const TrapCase OPEN_CASES[] = {
     {"egg in a door the player can come round to",
      {"##############", "#........#####", "#.##p#########", "#.......#...##", "#..p.p..#...##",
       "#@......O.e.##", "#....p..#...##", "#.......#...##", "##############"},
+     LostTrap::NONE},
+    // The same row with the hole holding one egg: it takes all three.
+    {"three push eggs for a hole with room for three",
+     {"##########", "#........#", "#.@......#", "#........#", "######.###", "#1ppp....#",
+      "##########"},
      LostTrap::NONE},
     {"a push egg that slides along a wall to a hole",
      {"#########", "#..p..OO#", "#..@....#", "#########"},
