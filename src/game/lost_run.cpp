@@ -47,8 +47,10 @@
 //    cell in front, neither of them wall; it stops in a hole that no push egg can ever reach, as
 //    nothing fills that hole behind it); and the push eggs and balls of which each is held on
 //    all four axes, by walls, such entities or one another (a push moves the whole row of them
-//    along its axis, so it needs no wall past either end of the row). A hard egg that no ball
-//    reaches is never smashed; a push egg that never moves never reaches a hole.
+//    along its axis, so it needs no wall past the front and someone behind the rear, on a cell
+//    that is not enclosed by walls and the set; a push egg pushed onto a dead cell would stay in
+//    play, so a run that can be finished never makes that push). A hard egg that no ball reaches
+//    is never smashed; a push egg that never moves never reaches a hole.
 // 7. Cells the player cannot get past: before a push egg first moves its cell is not walkable,
 //    so where the player walks without crossing holes, that cell taken out, is where its first
 //    push comes from. For a push egg in such a cut cell (a depth-first walk from the player over
@@ -1062,24 +1064,44 @@ bool is_frozen(IVec2 c) {
     return on_grid(c) && frozen_cells[static_cast<size_t>(index_of(c))] != 0;
 }
 
-// Whether the frozen pushable at c can never be pushed along the axis d, either way: the row of
-// frozen pushables through c along d ends at a wall (or a fixed entity) at one end or the other.
-// A push moves the whole row, so it needs the cell past its front and the pusher's cell behind
-// its rear to be no wall; the frozen ones in the row move only together with c.
-bool held_on_axis(IVec2 c, IVec2 d) {
+// A cell nobody can ever stand on while the frozen pushables stay: empty, not the player's, and
+// every cell around it is a wall, a fixed entity or a frozen pushable (the player cannot step in,
+// and nothing can be pushed in to push from there).
+bool enclosed(const Occupants& occupants, IVec2 c) {
+    if (c == g->player.pos || kind_at(occupants, c) != EntityKind::NONE) return false;
+    for (IVec2 d : DIRECTIONS)
+        if (!is_wall(add(c, d)) && !is_frozen(add(c, d))) return false;
+    return true;
+}
+
+// Whether the row of frozen pushables from `rear` to `front` could be pushed along d: the cell
+// past its front is no wall and someone can stand behind its rear (or push from there). A push
+// egg pushed onto a dead cell stays in play for good, so a run that can still be finished never
+// makes that push: it does not count either.
+bool row_moves(const Occupants& occupants, const Cells& live, IVec2 front, IVec2 rear, IVec2 d) {
+    const IVec2 to = add(front, d), from{rear.x - d.x, rear.y - d.y};
+    if (is_wall(to) || is_wall(from) || enclosed(occupants, from)) return false;
+    return kind_at(occupants, front) != EntityKind::PUSH_EGG ||
+           live[static_cast<size_t>(index_of(to))];
+}
+
+// Whether the frozen pushable at c can never be pushed along the axis d, either way. A push
+// moves the whole row of frozen pushables through c along d; the frozen ones move only with c.
+bool held_on_axis(const Occupants& occupants, const Cells& live, IVec2 c, IVec2 d) {
     IVec2 front = c, rear = c;
     while (is_frozen(add(front, d)))
         front = add(front, d);
     while (is_frozen({rear.x - d.x, rear.y - d.y}))
         rear = {rear.x - d.x, rear.y - d.y};
-    return is_wall(add(front, d)) || is_wall({rear.x - d.x, rear.y - d.y});
+    return !row_moves(occupants, live, front, rear, d) &&
+           !row_moves(occupants, live, rear, front, {-d.x, -d.y});
 }
 
 // Part 6, frozen pushables: the largest set of push eggs and balls of which each is held on all
 // four axes by walls, fixed entities and others of the set. None of them can be the first to
 // move (the one in front along its push would need free cells at both ends of its row), so none
 // ever moves. Each is marked fixed; returns the first push egg among them, or (-1, -1).
-IVec2 mark_frozen(const Region& region) {
+IVec2 mark_frozen(const Occupants& occupants, const Cells& live, const Region& region) {
     constexpr IVec2 AXES[4] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
     std::vector<IVec2> frozen;
     for (const Entity& e : g->entities) {
@@ -1095,7 +1117,7 @@ IVec2 mark_frozen(const Region& region) {
             if (!on_grid(c)) continue;
             bool held = true;
             for (IVec2 d : AXES)
-                held = held && held_on_axis(c, d);
+                held = held && held_on_axis(occupants, live, c, d);
             if (held) continue;
             frozen_cells[static_cast<size_t>(index_of(c))] = 0;
             c = {-1, -1};
@@ -1308,14 +1330,14 @@ LostTrap verdict_of(IVec2* cell) {
     const size_t outside = fixed_list.size();
     *cell = mark_out_of_reach(region);
     if (on_grid(*cell)) return LostTrap::NO_BALL;
-    *cell = mark_frozen(region);
+    const Cells live = live_cells();
+    *cell = mark_frozen(occupants, live, region);
     if (on_grid(*cell)) return LostTrap::DEAD_PUSH_EGG;
     if (fixed_list.size() > outside) {
         region = player_region(occupants, Cells());
         *cell = egg_outside(region);
         if (on_grid(*cell)) return LostTrap::UNREACHABLE;
     }
-    const Cells live = live_cells();
     for (const Entity& e : g->entities) {
         if (e.kind != EntityKind::PUSH_EGG) continue;
         *cell = e.pos;

@@ -104,6 +104,13 @@ const TrapCase TRAP_CASES[] = {
      {"##########", "#........#", "#.@......#", "#........#", "######.###", "#2ppp....#",
       "##########"},
      LostTrap::HOLES_FULL},
+    // The pit lanes' east nook: two push eggs in a column, the lower one beside a cell that only
+    // the two of them open onto. The lower is pushed west only from that cell, which nobody
+    // reaches, and east only into it, where no push reaches a hole; the upper moves only after it.
+    {"two push eggs that only a push into a dead nook would part",
+     {"##########", "#........#", "#.@......#", "#....#.###", "#....#p###", "#O....p.##",
+      "##########"},
+     LostTrap::DEAD_PUSH_EGG},
     // A push egg pushed into a corner: no push ever moves it again.
     {"push egg in a corner", {"#######", "#p...##", "#..@.O#", "#######"}, LostTrap::DEAD_PUSH_EGG},
     // A push egg against a wall can only slide along it, and no hole lies along that wall.
@@ -186,6 +193,11 @@ const TrapCase OPEN_CASES[] = {
     // The same row with the hole holding one egg: it takes all three.
     {"three push eggs for a hole with room for three",
      {"##########", "#........#", "#.@......#", "#........#", "######.###", "#1ppp....#",
+      "##########"},
+     LostTrap::NONE},
+    // The same nook with a way round into it: the lower egg is pushed west from there.
+    {"two push eggs beside a nook the player can come round to",
+     {"##########", "#........#", "#.@......#", "#....#.#.#", "#....#p#.#", "#O....p..#",
       "##########"},
      LostTrap::NONE},
     {"a push egg that slides along a wall to a hole",
