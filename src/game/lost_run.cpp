@@ -93,27 +93,32 @@ IVec2 add(IVec2 a, IVec2 b) {
     return {a.x + b.x, a.y + b.y};
 }
 
-// The cells of entities that never move again (part 6): for the rest of a check they are walls.
-// Set by mark_fixed, emptied by clear_fixed at the end of every check.
-std::vector<uint8_t> fixed_cells(GRID_CELLS, 0);
+// The walls of the world a check looks at, one byte a cell (made by mark_walls as the check
+// starts), and the cells of entities that never move again (part 6), which for the rest of the
+// check are walls too: set by mark_fixed, given back by clear_fixed as the check ends.
+std::vector<uint8_t> wall_cells(GRID_CELLS, 0);
 std::vector<int> fixed_list;
 
+void mark_walls() {
+    for (size_t i = 0; i < wall_cells.size(); ++i)
+        wall_cells[i] = g->tiles[i].height == TileHeight::WALL;
+}
+
 // Off the grid counts as wall: nothing ever stands there. So does an entity that never moves.
-bool is_wall(IVec2 c) {
-    return !on_grid(c) || tile_at(c).height == TileHeight::WALL ||
-           fixed_cells[static_cast<size_t>(c.y * GRID_SIZE + c.x)] != 0;
+inline bool is_wall(IVec2 c) {
+    return !on_grid(c) || wall_cells[static_cast<size_t>(c.y * GRID_SIZE + c.x)] != 0;
 }
 
 void mark_fixed(IVec2 c) {
     const auto i = static_cast<size_t>(c.y * GRID_SIZE + c.x);
-    if (fixed_cells[i] != 0) return;
-    fixed_cells[i] = 1;
+    if (wall_cells[i] != 0) return;
+    wall_cells[i] = 1;
     fixed_list.push_back(static_cast<int>(i));
 }
 
 void clear_fixed() {
     for (int i : fixed_list)
-        fixed_cells[static_cast<size_t>(i)] = 0;
+        wall_cells[static_cast<size_t>(i)] = 0;
     fixed_list.clear();
 }
 
@@ -818,12 +823,7 @@ Region fed_from(const Region& side, IVec2 hole, int need) {
         if (!is_pushable(e.kind) || !on_grid(e.pos)) continue;
         const auto i = static_cast<size_t>(index_of(e.pos));
         if (!side.in[i]) continue;
-        bool feeds = feed[i];
-        if (feeds && e.kind == EntityKind::PUSH_EGG) {
-            if (!cuts.ready) walk_cuts(side.in);
-            if (cuts.cut[i]) feeds = feeds_from_cut(e.pos, hole, side.in, feed);
-        }
-        if (!feeds) {
+        if (!feed[i]) {
             if (e.kind == EntityKind::PUSH_EGG) others.push_back(e.pos);
         } else if (e.kind == EntityKind::BALL) {
             reach.balls += 1;
@@ -835,6 +835,18 @@ Region fed_from(const Region& side, IVec2 hole, int need) {
     if (reach.push_eggs + reach.balls < need ||
         reach.push_eggs + reach.balls > need + SEARCH_MARGIN)
         return reach;
+    // Part 7, only where the count is close: an egg in a cut cell first pushed from the
+    // player's side only, or it only stands in the way.
+    if (!cuts.ready) walk_cuts(side.in);
+    for (size_t k = eggs.size(); k-- > 0;) {
+        const IVec2 e = eggs[k];
+        if (!cuts.cut[static_cast<size_t>(index_of(e))] || feeds_from_cut(e, hole, side.in, feed))
+            continue;
+        others.push_back(e);
+        eggs.erase(eggs.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    reach.push_eggs = static_cast<int>(eggs.size());
+    if (reach.push_eggs + reach.balls < need) return reach;
     // Groups of eggs near one another, each searched on its own, with the other push eggs next
     // to them: these stand in the way (an egg that can only drop into a pit may hold the cell
     // the player must push another from), but only the group's own count.
@@ -1354,6 +1366,7 @@ LostTrap verdict_of(IVec2* cell) {
 }
 
 LostTrap check_world(IVec2* cell) {
+    mark_walls();
     const LostTrap verdict = verdict_of(cell);
     clear_fixed();
     return verdict;
