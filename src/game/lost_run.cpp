@@ -56,6 +56,12 @@
 //    push comes from. For a push egg in such a cut cell (a depth-first walk from the player over
 //    that side finds them), part 5's plain count takes it only when a first push from the
 //    player's side brings it onto the hole or a cell from which today's floor leads there.
+// 8. Holes with room: every push egg ends in a hole, which takes at most four; push eggs that
+//    reach only a few cells can end only in the holes among them, and when they outnumber what
+//    those holes take, one is left over whatever the order.
+// 9. Eggs shut in by holes: round an egg, the cells that are no wall and no hole make its pen;
+//    the player comes in only once a hole at the pen's edge is full, and only the pushables from
+//    outside the pen that can reach such a hole can fill it.
 //
 // The check runs after every step, and most steps only walk: the verdict of the last world is
 // kept, and a world that differs from it only by the player's one step keeps it.
@@ -1157,9 +1163,12 @@ void mark_outside(const Region& region) {
 }
 
 // Part 6, hard eggs no ball can reach: marked fixed, and the first of them returned, or (-1, -1).
+Cells ball_reach; // the cells some ball can reach, for part 9 (set by mark_out_of_reach)
+
 IVec2 mark_out_of_reach(const Region& region) {
     const Cells eggs = reach_of(region, EntityKind::PUSH_EGG, nullptr);
-    const Cells balls = reach_of(region, EntityKind::BALL, &eggs);
+    ball_reach = reach_of(region, EntityKind::BALL, &eggs);
+    const Cells& balls = ball_reach;
     IVec2 first{-1, -1};
     for (const Entity& e : g->entities) {
         if (e.kind != EntityKind::HARD_EGG || !on_grid(e.pos)) continue;
@@ -1214,16 +1223,29 @@ bool holes_within_reach(IVec2 c, std::vector<int>& holes, std::vector<int>& queu
     return true;
 }
 
-IVec2 egg_without_hole() {
-    struct Confined {
-        IVec2 at;
-        std::vector<int> holes; // indices into `room`
-    };
+// The push eggs that reach only a few cells, with the holes among them, and those that reach
+// more (which may end anywhere).
+struct Confined {
+    IVec2 at;
+    std::vector<int> holes; // indices into `hole_cells`
+};
+struct HoleReach {
     std::vector<Confined> eggs;
-    std::vector<int> hole_cells, room, found, queue;
+    std::vector<IVec2> free; // push eggs that reach too many cells to follow
+    std::vector<int> hole_cells, room;
+};
+
+IVec2 egg_without_hole(HoleReach& reach) {
+    std::vector<Confined>& eggs = reach.eggs;
+    std::vector<int>& hole_cells = reach.hole_cells;
+    std::vector<int>& room = reach.room;
+    std::vector<int> found, queue;
     for (const Entity& e : g->entities) {
         if (e.kind != EntityKind::PUSH_EGG || !on_grid(e.pos) || is_wall(e.pos)) continue;
-        if (!holes_within_reach(e.pos, found, queue)) continue;
+        if (!holes_within_reach(e.pos, found, queue)) {
+            reach.free.push_back(e.pos);
+            continue;
+        }
         Confined egg{e.pos, {}};
         for (int h : found) {
             const auto at = std::find(hole_cells.begin(), hole_cells.end(), h);
@@ -1260,6 +1282,85 @@ IVec2 egg_without_hole() {
     for (size_t egg = 0; egg < eggs.size(); ++egg) {
         tried.assign(hole_cells.size(), 0);
         if (!give(give, static_cast<int>(egg))) return eggs[egg].at;
+    }
+    return {-1, -1};
+}
+
+// Part 9: an egg shut in by holes. The cells round an egg that are no wall and no open hole,
+// entities included, make its pen; past the pen's edge lie only walls and holes, so the player
+// comes in (or comes beside a push egg in it) only once one of those holes is full, and nothing in
+// the pen moves before. Each hole at the pen's edge can take only the push eggs from outside the
+// pen that can reach it (part 8: a push egg that reaches many cells is taken to reach it) and a
+// ball whose cells (part 6) hold it; a hard egg beside it that a ball reaches may make it floor.
+// When none of those holes can be filled so, the egg is never reached. Pens of more than a few
+// cells, or holding the player, are left out.
+constexpr int PEN_CELLS_MOST = 64;
+
+bool pen_hole_fills(const HoleReach& reach, const Cells& pen, IVec2 hole) {
+    int eggs = 0;
+    for (IVec2 e : reach.free)
+        eggs += !pen[static_cast<size_t>(index_of(e))];
+    const auto at = std::find(reach.hole_cells.begin(), reach.hole_cells.end(), index_of(hole));
+    const int h = static_cast<int>(at - reach.hole_cells.begin());
+    for (const Confined& egg : reach.eggs)
+        if (!pen[static_cast<size_t>(index_of(egg.at))] &&
+            std::find(egg.holes.begin(), egg.holes.end(), h) != egg.holes.end())
+            ++eggs;
+    const bool ball = ball_reach[static_cast<size_t>(index_of(hole))];
+    for (IVec2 d : ORTHOGONAL) {
+        const IVec2 n = add(hole, d);
+        if (!on_grid(n) || is_wall(n) || !ball_reach[static_cast<size_t>(index_of(n))]) continue;
+        for (const Entity& e : g->entities)
+            if (e.kind == EntityKind::HARD_EGG && e.pos == n) return true;
+    }
+    switch (tile_at(hole).kind) {
+    case TileKind::NONE:
+        return eggs >= 4 || (eggs >= 1 && ball);
+    case TileKind::EGG_1:
+        return eggs >= 3 || ball;
+    case TileKind::EGG_2:
+        return eggs >= 2 || ball;
+    case TileKind::EGG_3:
+        return eggs >= 1 || ball;
+    default: // a ball's hole takes one push egg
+        return eggs >= 1;
+    }
+}
+
+IVec2 egg_shut_in(const HoleReach& reach) {
+    Cells penned; // cells of pens already looked at
+    std::vector<int> pen_cells, edge;
+    for (const Entity& e : g->entities) {
+        if (!is_egg(e.kind) || !on_grid(e.pos) || penned[static_cast<size_t>(index_of(e.pos))])
+            continue;
+        Cells pen;
+        pen_cells.assign(1, index_of(e.pos));
+        pen.set(static_cast<size_t>(index_of(e.pos)));
+        bool open = false; // too large, or the player in it
+        edge.clear();
+        for (size_t at = 0; at < pen_cells.size() && !open; ++at) {
+            const IVec2 c = cell_of(pen_cells[at]);
+            penned.set(static_cast<size_t>(pen_cells[at]));
+            open = c == g->player.pos;
+            for (IVec2 d : DIRECTIONS) {
+                const IVec2 n = add(c, d);
+                const auto i = static_cast<size_t>(index_of(n));
+                if (is_wall(n) || pen[i]) continue;
+                pen.set(i);
+                if (is_open_hole(n)) {
+                    edge.push_back(index_of(n));
+                } else if (static_cast<int>(pen_cells.size()) >= PEN_CELLS_MOST) {
+                    open = true;
+                } else {
+                    pen_cells.push_back(index_of(n));
+                }
+            }
+        }
+        if (open || edge.empty()) continue;
+        bool fills = false;
+        for (int h : edge)
+            fills = fills || pen_hole_fills(reach, pen, cell_of(h));
+        if (!fills) return e.pos;
     }
     return {-1, -1};
 }
@@ -1358,10 +1459,13 @@ LostTrap verdict_of(IVec2* cell) {
             if (jammed(occupants, live, e.pos, d)) return LostTrap::JAMMED;
         }
     }
-    *cell = egg_without_hole();
+    HoleReach reach;
+    *cell = egg_without_hole(reach);
     if (on_grid(*cell)) return LostTrap::HOLES_FULL;
     *cell = lost_gate(occupants, region);
     if (on_grid(*cell)) return LostTrap::GATE;
+    *cell = egg_shut_in(reach);
+    if (on_grid(*cell)) return LostTrap::UNREACHABLE;
     return LostTrap::NONE;
 }
 

@@ -111,6 +111,13 @@ const TrapCase TRAP_CASES[] = {
      {"##########", "#........#", "#.@......#", "#....#.###", "#....#p###", "#O....p.##",
       "##########"},
      LostTrap::DEAD_PUSH_EGG},
+    // A plain egg shut in under a hole that only the two free push eggs can reach (the two on
+    // the top row only slide along it to their pit): the hole takes four. The gate beside it,
+    // holding two, can still be filled, so the gates as a whole do not tell it.
+    {"egg shut in by a hole too few push eggs can reach",
+     {"################", "#..pp.........O#", "#.@..p....p....#", "#..............#",
+      "#####O####2#####", "#####e####...e.#", "################"},
+     LostTrap::UNREACHABLE},
     // A push egg pushed into a corner: no push ever moves it again.
     {"push egg in a corner", {"#######", "#p...##", "#..@.O#", "#######"}, LostTrap::DEAD_PUSH_EGG},
     // A push egg against a wall can only slide along it, and no hole lies along that wall.
@@ -199,6 +206,11 @@ const TrapCase OPEN_CASES[] = {
     {"two push eggs beside a nook the player can come round to",
      {"##########", "#........#", "#.@......#", "#....#.#.#", "#....#p#.#", "#O....p..#",
       "##########"},
+     LostTrap::NONE},
+    // The same pen with a hole holding two, and four free push eggs for it and the gate.
+    {"egg shut in by a hole the push eggs can still fill",
+     {"################", "#.............O#", "#.@pp.p....p...#", "#..............#",
+      "#####2####2#####", "#####e####...e.#", "################"},
      LostTrap::NONE},
     {"a push egg that slides along a wall to a hole",
      {"#########", "#..p..OO#", "#..@....#", "#########"},
