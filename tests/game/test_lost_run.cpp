@@ -354,19 +354,18 @@ const LevelTrap LEVEL_TRAPS[] = {
      "DDLLRRDR9",
      8,
      LostTrap::GATE},
-    // In the comb, from its entry: down the fork's east cell, then a diagonal step onto the top
-    // back's first egg, which goes into the tooth below the back, where no push reaches a hole;
-    // the room search finds that first push the losing one.
-    {"comb egg pushed into a tooth", "# The comb", SECTION_START, "3D1", 2,
-     LostTrap::DEAD_PUSH_EGG},
-    // In the dune channels, from the room's entry: the egg at (92, 29) pushed diagonally (with
-    // the one at (93, 30) in front of it) leaves a push egg where no push reaches a hole; the
-    // room search finds that first move losing.
-    {"dune egg pushed into a slot without a hole",
+    // In the comb, at the middle back's east egg: pushed west once (the room's own way), then,
+    // from the tooth above, down into the tooth below the back, where no push reaches a hole;
+    // the room search finds the state alive before that push and dead after it.
+    {"comb egg pushed into a tooth", "# The comb", {114, 38}, "L7D", 2, LostTrap::DEAD_PUSH_EGG},
+    // In the dune channels, from the room's door: over the channels to the crest's row of three
+    // eggs, pushed east, which puts the last of them in the crest's blind end, where no push moves
+    // it; the room search finds the room alive before that push and dead after it.
+    {"dune crest's eggs pushed into its blind end",
      "# The desert and its dune channels",
      {93, 28},
-     "LL3",
-     2,
+     "3939RR",
+     5,
      LostTrap::DEAD_PUSH_EGG},
     // On the island, as the ball has crossed: the west bay's egg pushed down twice, into the
     // bay's corner, where no push reaches a hole (the first push is the room's own way). The room

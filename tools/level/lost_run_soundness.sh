@@ -11,7 +11,7 @@
 # and LOST_RUN_EXTRA adds entities to the search's world alone, for help from outside the room,
 # for instance the vault's ball, which can still come to the pit lanes:
 #   LOST_RUN_EXTRA="b 42 61" tools/level/lost_run_soundness.sh build/t "pit lanes"
-# One core; the lawn and the comb take the most time and memory.
+# One core; the lawn, the island and the pit lanes take the most time and memory.
 cd "$(dirname "$0")/../.." || exit 1
 build=${1:-build/t}
 binary="$build/tests/game_test_lost_run_search"
