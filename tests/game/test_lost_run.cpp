@@ -367,19 +367,20 @@ const LevelTrap LEVEL_TRAPS[] = {
      "3939RR",
      5,
      LostTrap::DEAD_PUSH_EGG},
-    // On the island, as the ball has crossed: the west bay's egg pushed down twice, into the
-    // bay's corner, where no push reaches a hole (the first push is the room's own way). The room
-    // search finds the state alive before the second push and dead after it.
-    {"island egg pushed down into the west bay's corner", "# The island", SECTION_START, "LLDD", 3,
-     LostTrap::DEAD_PUSH_EGG},
-    // In the pit lanes, from the room's entry: an east lane egg pushed down and left (the room
-    // can still be finished), then the egg beside it pushed east into the nook at (48, 65), where
-    // no push reaches a hole. Alive before that push and dead after it, by the room search.
-    {"pit lanes' egg pushed into the east nook",
+    // On the island, as the ball has bridged the moat: into the second lane from the walkway,
+    // breaking its plain egg, then its two eggs pushed up as a chain, the upper one into the far
+    // corridor's west end, where no push reaches it. The room search finds the state alive before
+    // the last push and dead after it.
+    {"island lane egg pushed into the far corridor's corner", "# The island", SECTION_START,
+     "L7171717UUU", 10, LostTrap::DEAD_PUSH_EGG},
+    // In the pit lanes, from the room's entry: down the way in and the second lane (a blind one),
+    // and its egg pushed down out of its foot into the passage below, from where no push brings
+    // it up again. Alive before the push and dead after it, by the room search.
+    {"pit lanes' blind lane egg pushed down into the passage",
      "# The last hall",
-     {40, 62},
-     "RRRRRR3D1R",
-     9,
+     {38, 61},
+     "DD3DDD",
+     5,
      LostTrap::DEAD_PUSH_EGG},
     // In the stepping stones, as the ball has been pushed down off its row below the first
     // smashed hard egg: pushed down once more, into the hole under it, with two hard eggs left;
@@ -400,20 +401,6 @@ const LevelTrap LEVEL_TRAPS[] = {
      "R7",
      1,
      LostTrap::NO_BALL},
-    // The pit lanes' chain at (44, 65) and (44, 66) pushed down into its hole, from the room's
-    // entry: the room alone can no longer be finished (the room search), but the vault's ball can
-    // still be brought over to fill the first lane's gate with one egg, so the run is not lost:
-    // the moves after the trap smash the vault's door and chasm egg with it, push it back out and
-    // down to the lanes, and drop an egg and then the ball into the gate (the room search then
-    // finds the room finishable).
-    {"pit lanes' chain pushed into its hole while the vault's ball can come",
-     "# The last hall",
-     {40, 62},
-     "RRRRDDD"
-     "UU7777777LLLLLLL71RRRRRRRRRRR9DDDDDD1D3U79DDL3",
-     53,
-     LostTrap::NONE,
-     {41, 65}},
 };
 
 class LostRunLevelTrap : public ::testing::TestWithParam<LevelTrap> {};

@@ -323,6 +323,39 @@ TEST(History, RoomRestartGoesBackToTheRoomsEntryAsOneEntry) {
     EXPECT_EQ(g->eggs_destroyed, g->eggs_total) << "the run finishes after the room restarts";
 }
 
+// The island is entered on its entry cell, once the second alley's ball has run: its room
+// restart goes back to that moment and keeps the run (the walkway's hole the ball bridged stays
+// filled, the ball stays gone). The island's rectangle once held the second alley, and the
+// restart undid the ball's run.
+TEST(History, IslandRestartKeepsTheBallsRun) {
+    const std::vector<IVec2> steps = solution_steps();
+    GameMemory record;
+    fresh_record(record);
+    const int island = room_named("ISLAND");
+    ASSERT_GE(island, 0);
+    const IVec2 entry = LEVEL_ROOMS[island].entry;
+    const IVec2 bridge{entry.x - 1, entry.y};
+    size_t i = 0;
+    for (; i < steps.size() && room_at(g->player.pos) != island; ++i)
+        request(steps[i]);
+    ASSERT_EQ(room_at(g->player.pos), island) << "the solution enters the island";
+    EXPECT_EQ(g->player.pos, entry) << "entered at step " << i;
+    EXPECT_EQ(g->tiles[static_cast<size_t>(bridge.y * 128 + bridge.x)].kind, TileKind::EGG_FULL)
+        << "the ball has bridged the moat";
+    const Snapshot entered = snapshot();
+
+    // Into the island until an egg has dropped, then back to its entry.
+    const int eggs = g->eggs_destroyed;
+    for (; i < steps.size() && g->eggs_destroyed == eggs; ++i)
+        request(steps[i]);
+    ASSERT_EQ(room_at(g->player.pos), island);
+    ASSERT_TRUE(history_restart_room());
+    expect_same(entered, "after the island's restart");
+    for (const Entity& e : g->entities)
+        EXPECT_FALSE(e.kind == EntityKind::BALL && e.pos.y == entry.y && e.pos.x > entry.x)
+            << "the second alley's ball is back at " << e.pos.x;
+}
+
 TEST(History, RoomRestartOutsideEveryRoomDoesNothing) {
     GameMemory record;
     fresh_record(record);

@@ -9,19 +9,20 @@ rooms of the level need 20 and more, on a longer shortest way, and one of them o
 states. This tool scores each figure up to its target (--decisions, --way, --states), so the
 climb keeps pushing until every target is met, and only then for more of everything.
 
---mirror X keeps the arrangement symmetric about column X: a swap of two cells is made on both
-sides at once (two cells of the column swap alone), so the walls, holes and eggs of the room
-stand as a mirrored figure. The start must be symmetric itself; --mirror-start makes it so by
-copying the west half onto the east and mending the counts (pairs that hold too many of one
-content take one that is short, the column takes what is short by an odd number), and stops
-with a message when it cannot.
+--mirror X keeps the arrangement symmetric about column X (--mirror-row Y about row Y): a swap
+of two cells is made on both sides at once (two cells of the axis swap alone), so the walls,
+holes and eggs of the room stand as a mirrored figure. The start must be symmetric itself;
+--mirror-start makes it so by copying the west (north) half onto the other and mending the
+counts (pairs that hold too many of one content take one that is short, the axis takes what is
+short by an odd number), and stops with a message when it cannot.
 
 Like design_room.py it only swaps cells (every count of the level images stays), plays the
 --prepare commands and walks to the entry, and with --write puts the best arrangement into
 data/level/level.txt and prints the route lines of its shortest way.
 
 Usage: /usr/bin/python3 tools/level/design_deep.py ROOM --area X0 Y0 X1 Y1 [--area ...]
-       [--fixed X Y ...] [--mirror X] [--decisions N] [--way N] [--states N] [--limit N]
+       [--fixed X Y ...] [--mirror X | --mirror-row Y] [--decisions N] [--way N] [--states N]
+       [--limit N]
        [--prepare "COMMAND" ...] [--entry X Y] [--tries N] [--jobs N] [--seed N] [--write]
 """
 
@@ -36,13 +37,13 @@ import design_room as dr
 ENTITIES = dr.rules.ENTITY_KIND  # e p h b: what may stand on a cell of the area
 
 
-def mirror_pairs(cells, axis):
-    """(i, j) for every cell i of the list and its mirror j about column `axis` (i == j on the
-    column itself), each pair once."""
+def mirror_pairs(cells, axis, rows=False):
+    """(i, j) for every cell i of the list and its mirror j about column `axis` (about row
+    `axis` with `rows`; i == j on the axis itself), each pair once."""
     index = {c: i for i, c in enumerate(cells)}
     pairs = []
     for i, (x, y) in enumerate(cells):
-        j = index.get((2 * axis - x, y))
+        j = index.get((x, 2 * axis - y) if rows else (2 * axis - x, y))
         if j is None:
             raise SystemExit(f"({x}, {y}) has no mirror cell in the area")
         if i <= j:
@@ -61,12 +62,13 @@ def mirror_swap(trial, pairs, rng):
         trial[ma], trial[mb] = trial[mb], trial[ma]
 
 
-def mirrored(start, cells, pairs, axis, rng):
-    """The west half copied onto the east, then the counts mended: a pair of cells (or a cell of
-    the column) holding too many of one content takes one that is short."""
+def mirrored(start, cells, pairs, axis, rng, rows=False):
+    """The west half (the north half, with `rows`) copied onto the other, then the counts
+    mended: a pair of cells (or a cell of the axis) holding too many of one content takes one
+    that is short."""
     out = list(start)
     for i, j in pairs:
-        west, east = (i, j) if cells[i][0] <= axis else (j, i)
+        west, east = (i, j) if cells[i][1 if rows else 0] <= axis else (j, i)
         out[east] = out[west]
     want = collections.Counter(start)
     for _ in range(4 * len(cells) + 4):
@@ -110,7 +112,10 @@ class DeepDesigner(dr.Designer):
         # The ground an entity stands on, wherever the climb moves it: the first entity's own.
         grounds = [self.tiles[y][x] for (x, y), c in zip(self.cells, self.start) if c in ENTITIES]
         self.ground = grounds[0] if grounds else "."
-        self.pairs = None if args.mirror is None else mirror_pairs(self.cells, args.mirror)
+        self.rows = args.mirror_row is not None
+        self.axis = args.mirror_row if self.rows else args.mirror
+        self.pairs = (None if self.axis is None
+                      else mirror_pairs(self.cells, self.axis, self.rows))
 
     def world_for(self, contents):
         """design_room.py's world, with plain eggs (and any other entity) kept as well as push
@@ -157,7 +162,7 @@ class DeepDesigner(dr.Designer):
 
     def climb(self, seed):
         rng = random.Random(seed)
-        current = (mirrored(self.start, self.cells, self.pairs, self.args.mirror, rng)
+        current = (mirrored(self.start, self.cells, self.pairs, self.axis, rng, self.rows)
                    if self.args.mirror_start else list(self.start))
         if self.pairs is not None and not self.symmetric(current):
             raise SystemExit("the start is not symmetric (try --mirror-start)")
@@ -215,7 +220,8 @@ def main():
     parser.add_argument("room")
     parser.add_argument("--area", type=int, nargs=4, action="append", required=True)
     parser.add_argument("--fixed", type=int, nargs=2, action="append", default=[])
-    parser.add_argument("--mirror", type=int)
+    parser.add_argument("--mirror", type=int, help="keep the arrangement symmetric about column X")
+    parser.add_argument("--mirror-row", type=int, help="keep it symmetric about row Y")
     parser.add_argument("--mirror-start", action="store_true")
     parser.add_argument("--decisions", type=int, default=20)
     parser.add_argument("--way", type=int, default=20)

@@ -405,17 +405,22 @@ class MirroredDesign(unittest.TestCase):
         import collections
         import random
         start = list("#p.O#" "pp..#" "O#.ep")
-        pairs = design_deep.mirror_pairs(self.CELLS, 2)
-        self.assertEqual(len(pairs), 9)  # six pairs and the column's three cells
-        for seed in range(20):
-            rng = random.Random(seed)
-            out = design_deep.mirrored(start, self.CELLS, pairs, 2, rng)
-            self.assertTrue(self.symmetric(out, pairs), seed)
-            self.assertEqual(collections.Counter(out), collections.Counter(start), seed)
-            for _ in range(50):
-                design_deep.mirror_swap(out, pairs, rng)
+        # About column 2 of five columns, and the same cells turned about row 2 of five rows.
+        turned = [(y, x) for x, y in self.CELLS]
+        for cells, rows in ((self.CELLS, False), (turned, True)):
+            pairs = design_deep.mirror_pairs(cells, 2, rows)
+            self.assertEqual(len(pairs), 9)  # six pairs and the axis' three cells
+            self.assertTrue(all(cells[i][1 if rows else 0] + cells[j][1 if rows else 0] == 4
+                                for i, j in pairs), rows)
+            for seed in range(20):
+                rng = random.Random(seed)
+                out = design_deep.mirrored(start, cells, pairs, 2, rng, rows)
                 self.assertTrue(self.symmetric(out, pairs), seed)
                 self.assertEqual(collections.Counter(out), collections.Counter(start), seed)
+                for _ in range(50):
+                    design_deep.mirror_swap(out, pairs, rng)
+                    self.assertTrue(self.symmetric(out, pairs), seed)
+                    self.assertEqual(collections.Counter(out), collections.Counter(start), seed)
 
     def test_counts_that_no_symmetric_arrangement_holds_are_refused(self):
         import random
