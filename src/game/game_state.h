@@ -100,6 +100,7 @@ enum class LostTrap : uint8_t {
     NO_BALL,       // a hard egg is left that no ball can ever reach
     UNREACHABLE,   // an egg stands where the player can never come
     GATE,          // a hole that bars the way to eggs can no longer be filled
+    HOLES_FULL,    // some push eggs can only reach holes that cannot take them all
 };
 
 // One sprite of the world as drawn: its top-left corner on the sprite sheet and in the world.

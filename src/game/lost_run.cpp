@@ -35,10 +35,33 @@
 //    on a cell from which pushes over the floor reach the hole. Eggs in a pocket may stand in one
 //    another's way (the pusher's cell of one is where the other stands), so when the plain count
 //    lies just above what the hole needs, each group of nearby eggs is searched move by move in a
-//    small box around it, with every other entity left out, the player free to come in at any
-//    opening of the box (or push from floor outside it) and an egg pushed out of the box
-//    counted as brought to the hole. The search can only find more than play brings, never
-//    fewer; cut short, or begun with the check's budget spent, it counts the whole group.
+//    small box around it, together with the other push eggs beside it (which only stand in the
+//    way: today's floor leads them nowhere near the hole) and with every other entity left out,
+//    the player free to come in at any opening of the box (or push from floor outside it) and an
+//    egg pushed out of the box counted as brought to the hole. The search can only find more than
+//    play brings, never fewer; cut short, or begun with the check's budget spent, it counts the
+//    whole group. The smallest groups go first, and a group is searched once a check.
+// 6. What never moves again, taken as wall for the rest of the check: an entity outside the
+//    region of part 1 (the player never comes beside it); a hard egg that no ball can be pushed
+//    onto (a ball moves from the cell behind it, which holds the player or a pushable, onto the
+//    cell in front, neither of them wall; it stops in a hole that no push egg can ever reach, as
+//    nothing fills that hole behind it); and the push eggs and balls of which each is held on
+//    all four axes, by walls, such entities or one another (a push moves the whole row of them
+//    along its axis, so it needs no wall past the front and someone behind the rear, on a cell
+//    that is not enclosed by walls and the set; a push egg pushed onto a dead cell would stay in
+//    play, so a run that can be finished never makes that push). A hard egg that no ball reaches
+//    is never smashed; a push egg that never moves never reaches a hole.
+// 7. Cells the player cannot get past: before a push egg first moves its cell is not walkable,
+//    so where the player walks without crossing holes, that cell taken out, is where its first
+//    push comes from. For a push egg in such a cut cell (a depth-first walk from the player over
+//    that side finds them), part 5's plain count takes it only when a first push from the
+//    player's side brings it onto the hole or a cell from which today's floor leads there.
+// 8. Holes with room: every push egg ends in a hole, which takes at most four; push eggs that
+//    reach only a few cells can end only in the holes among them, and when they outnumber what
+//    those holes take, one is left over whatever the order.
+// 9. Eggs shut in by holes: round an egg, the cells that are no wall and no hole make its pen;
+//    the player comes in only once a hole at the pen's edge is full, and only the pushables from
+//    outside the pen that can reach such a hole can fill it.
 //
 // The check runs after every step, and most steps only walk: the verdict of the last world is
 // kept, and a world that differs from it only by the player's one step keeps it.
@@ -76,9 +99,33 @@ IVec2 add(IVec2 a, IVec2 b) {
     return {a.x + b.x, a.y + b.y};
 }
 
-// Off the grid counts as wall: nothing ever stands there.
-bool is_wall(IVec2 c) {
-    return !on_grid(c) || tile_at(c).height == TileHeight::WALL;
+// The walls of the world a check looks at, one byte a cell (made by mark_walls as the check
+// starts), and the cells of entities that never move again (part 6), which for the rest of the
+// check are walls too: set by mark_fixed, given back by clear_fixed as the check ends.
+std::vector<uint8_t> wall_cells(GRID_CELLS, 0);
+std::vector<int> fixed_list;
+
+void mark_walls() {
+    for (size_t i = 0; i < wall_cells.size(); ++i)
+        wall_cells[i] = g->tiles[i].height == TileHeight::WALL;
+}
+
+// Off the grid counts as wall: nothing ever stands there. So does an entity that never moves.
+inline bool is_wall(IVec2 c) {
+    return !on_grid(c) || wall_cells[static_cast<size_t>(c.y * GRID_SIZE + c.x)] != 0;
+}
+
+void mark_fixed(IVec2 c) {
+    const auto i = static_cast<size_t>(c.y * GRID_SIZE + c.x);
+    if (wall_cells[i] != 0) return;
+    wall_cells[i] = 1;
+    fixed_list.push_back(static_cast<int>(i));
+}
+
+void clear_fixed() {
+    for (int i : fixed_list)
+        wall_cells[static_cast<size_t>(i)] = 0;
+    fixed_list.clear();
 }
 
 bool is_open_hole(IVec2 c) {
@@ -382,6 +429,85 @@ Cells feeders(const Cells& side, IVec2 hole) {
     return feed;
 }
 
+// Part 7: the cells of this side that the player cannot get past while an egg stands on them.
+// Before a push egg first moves its cell is not walkable, so the player stands only where this
+// side reaches without that cell, and pushes the egg first from there. A depth-first walk over
+// this side from the player finds the cut cells (taking one out parts some of its neighbours
+// from the player) with, for each cell, the order the walk met it in, the lowest order its subtree
+// reaches by one step back up, the last order in its subtree and its parent.
+struct CutWalk {
+    bool ready = false;
+    Cells seen, cut;
+    std::vector<int> order = std::vector<int>(GRID_CELLS, 0);
+    std::vector<int> low = std::vector<int>(GRID_CELLS, 0);
+    std::vector<int> last = std::vector<int>(GRID_CELLS, 0);
+    std::vector<int> parent = std::vector<int>(GRID_CELLS, -1);
+    std::vector<std::pair<int, int>> stack; // a cell and the next direction to try from it
+};
+CutWalk cuts;
+
+void walk_cuts(const Cells& side) {
+    cuts.seen = Cells();
+    cuts.cut = Cells();
+    cuts.ready = true;
+    int time = 0;
+    auto visit = [&](int c, int from) {
+        cuts.seen.set(static_cast<size_t>(c));
+        cuts.order[static_cast<size_t>(c)] = cuts.low[static_cast<size_t>(c)] = ++time;
+        cuts.parent[static_cast<size_t>(c)] = from;
+        cuts.stack.emplace_back(c, 0);
+    };
+    cuts.stack.clear();
+    visit(index_of(g->player.pos), -1);
+    while (!cuts.stack.empty()) {
+        const size_t top = cuts.stack.size() - 1;
+        const int c = cuts.stack[top].first;
+        const auto ci = static_cast<size_t>(c);
+        if (cuts.stack[top].second < 8) {
+            const IVec2 n = add(cell_of(c), DIRECTIONS[cuts.stack[top].second++]);
+            if (!on_grid(n) || !side[static_cast<size_t>(index_of(n))]) continue;
+            const int ni = index_of(n);
+            if (!cuts.seen[static_cast<size_t>(ni)]) {
+                visit(ni, c);
+            } else if (ni != cuts.parent[ci]) {
+                cuts.low[ci] = std::min(cuts.low[ci], cuts.order[static_cast<size_t>(ni)]);
+            }
+            continue;
+        }
+        cuts.last[ci] = time;
+        cuts.stack.pop_back();
+        if (cuts.stack.empty()) break;
+        const auto up = static_cast<size_t>(cuts.stack.back().first);
+        cuts.low[up] = std::min(cuts.low[up], cuts.low[ci]);
+        // The player's own cell never holds an egg: a cut there does not matter.
+        if (cuts.low[ci] >= cuts.order[up] && cuts.parent[up] >= 0) cuts.cut.set(up);
+    }
+}
+
+// Whether the cell next to the cut cell e can be reached only across e.
+bool cut_off(IVec2 e, IVec2 n) {
+    const auto ei = static_cast<size_t>(index_of(e));
+    const auto ni = static_cast<size_t>(index_of(n));
+    if (!cuts.seen[ni] || cuts.order[ni] <= cuts.order[ei] || cuts.order[ni] > cuts.last[ei])
+        return false; // not below e in the walk: joined to the player some other way
+    int child = index_of(n);
+    while (cuts.parent[static_cast<size_t>(child)] != index_of(e))
+        child = cuts.parent[static_cast<size_t>(child)];
+    return cuts.low[static_cast<size_t>(child)] >= cuts.order[ei];
+}
+
+// Whether the push egg at e, in a cut cell, can be brought onto the hole: its first push must be
+// from a cell the player reaches without crossing e, onto the hole or a cell that feeds it.
+bool feeds_from_cut(IVec2 e, IVec2 hole, const Cells& side, const Cells& feed) {
+    for (IVec2 d : DIRECTIONS) {
+        const IVec2 pusher{e.x - d.x, e.y - d.y}, to = add(e, d);
+        if (!is_floor(pusher) || !side[static_cast<size_t>(index_of(pusher))]) continue;
+        if (cut_off(e, pusher)) continue;
+        if (to == hole || (is_floor(to) && feed[static_cast<size_t>(index_of(to))])) return true;
+    }
+    return false;
+}
+
 // Part 5: how many push eggs of one group today's floor can still bring onto the hole (or out
 // of the group's box), searched move by move. Only the group's own eggs take part: every other
 // entity is left out, which only frees the way. The player may come in by every cell of the
@@ -625,12 +751,26 @@ struct DeliverySearch {
     }
 };
 
-// The most push eggs of the group that today's floor can still bring onto the hole; the whole
-// group when it is too large or too spread out to search.
+// The groups this check has searched already, with their counts (emptied with the budget).
+struct SearchedGroup {
+    std::vector<IVec2> cells; // in reading order
+    int own = 0;
+    IVec2 hole{};
+    int got = 0;
+};
+std::vector<SearchedGroup> searched_groups;
+
+// The most push eggs of the group that today's floor can still bring onto the hole, at most
+// `own` (the group's eggs that today's floor leads there; the rest only stand in the way); `own`
+// when the group is too large or too spread out to search.
 DeliverySearch delivery_search;
-int deliverable(const std::vector<IVec2>& group, IVec2 hole) {
+int deliverable(const std::vector<IVec2>& group, IVec2 hole, int own) {
     const int size = static_cast<int>(group.size());
-    if (size > GROUP_MOST) return size;
+    // Too many or too spread out with the eggs that only stand in the way: the group alone.
+    const auto alone = [&] {
+        return size > own ? deliverable({group.begin(), group.begin() + own}, hole, own) : own;
+    };
+    if (size > GROUP_MOST) return alone();
     int x0 = GRID_SIZE, y0 = GRID_SIZE, x1 = -1, y1 = -1;
     for (IVec2 c : group) {
         x0 = std::min(x0, c.x);
@@ -642,7 +782,7 @@ int deliverable(const std::vector<IVec2>& group, IVec2 hole) {
     y0 = std::max(0, y0 - GROUP_REACH);
     x1 = std::min(GRID_SIZE - 1, x1 + GROUP_REACH);
     y1 = std::min(GRID_SIZE - 1, y1 + GROUP_REACH);
-    if (x1 - x0 + 1 > BOX || y1 - y0 + 1 > BOX) return size;
+    if (x1 - x0 + 1 > BOX || y1 - y0 + 1 > BOX) return alone();
     delivery_search.x0 = x0;
     delivery_search.y0 = y0;
     delivery_search.w = x1 - x0 + 1;
@@ -664,8 +804,18 @@ int deliverable(const std::vector<IVec2>& group, IVec2 hole) {
             }
         }
     }
-    const int got = delivery_search.run(group, size);
-    return got < 0 ? size : got;
+    // The search sees the hole only where it lies in the box or beside it: farther off, the
+    // same group gives the same count for every hole, so the check searches it once.
+    const bool near = hole.x >= x0 - 1 && hole.x <= x1 + 1 && hole.y >= y0 - 1 && hole.y <= y1 + 1;
+    SearchedGroup key{group, own, near ? hole : IVec2{-1, -1}, 0};
+    std::sort(key.cells.begin(), key.cells.end(),
+              [](IVec2 a, IVec2 b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    for (const SearchedGroup& done : searched_groups)
+        if (done.cells == key.cells && done.own == own && done.hole == key.hole) return done.got;
+    const int got = delivery_search.run(group, own);
+    key.got = got < 0 ? own : std::min(got, own);
+    searched_groups.push_back(key);
+    return key.got;
 }
 
 // The pushables on this side that today's floor leads onto the hole: the balls, and as many push
@@ -674,12 +824,14 @@ int deliverable(const std::vector<IVec2>& group, IVec2 hole) {
 Region fed_from(const Region& side, IVec2 hole, int need) {
     const Cells feed = feeders(side.in, hole);
     Region reach;
-    std::vector<IVec2> eggs;
+    std::vector<IVec2> eggs, others; // push eggs that today's floor leads onto the hole, and not
     for (const Entity& e : g->entities) {
         if (!is_pushable(e.kind) || !on_grid(e.pos)) continue;
         const auto i = static_cast<size_t>(index_of(e.pos));
-        if (!side.in[i] || !feed[i]) continue;
-        if (e.kind == EntityKind::BALL) {
+        if (!side.in[i]) continue;
+        if (!feed[i]) {
+            if (e.kind == EntityKind::PUSH_EGG) others.push_back(e.pos);
+        } else if (e.kind == EntityKind::BALL) {
             reach.balls += 1;
         } else {
             eggs.push_back(e.pos);
@@ -689,25 +841,57 @@ Region fed_from(const Region& side, IVec2 hole, int need) {
     if (reach.push_eggs + reach.balls < need ||
         reach.push_eggs + reach.balls > need + SEARCH_MARGIN)
         return reach;
-    // Groups of eggs near one another, each searched on its own.
+    // Part 7, only where the count is close: an egg in a cut cell first pushed from the
+    // player's side only, or it only stands in the way.
+    if (!cuts.ready) walk_cuts(side.in);
+    for (size_t k = eggs.size(); k-- > 0;) {
+        const IVec2 e = eggs[k];
+        if (!cuts.cut[static_cast<size_t>(index_of(e))] || feeds_from_cut(e, hole, side.in, feed))
+            continue;
+        others.push_back(e);
+        eggs.erase(eggs.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    reach.push_eggs = static_cast<int>(eggs.size());
+    if (reach.push_eggs + reach.balls < need) return reach;
+    // Groups of eggs near one another, each searched on its own, with the other push eggs next
+    // to them: these stand in the way (an egg that can only drop into a pit may hold the cell
+    // the player must push another from), but only the group's own count.
     reach.push_eggs = 0;
     std::vector<uint8_t> taken(eggs.size(), 0);
-    std::vector<IVec2> group;
+    auto near = [](IVec2 a, IVec2 b) {
+        return std::abs(a.x - b.x) <= GROUP_REACH && std::abs(a.y - b.y) <= GROUP_REACH;
+    };
+    struct Group {
+        std::vector<IVec2> cells; // its own eggs first, then the others beside them
+        int own = 0;
+    };
+    std::vector<Group> groups;
     for (size_t first = 0; first < eggs.size(); ++first) {
         if (taken[first]) continue;
-        group.assign(1, eggs[first]);
+        Group group{{eggs[first]}, 0};
         taken[first] = 1;
-        for (size_t at = 0; at < group.size(); ++at) {
+        for (size_t at = 0; at < group.cells.size(); ++at) {
             for (size_t j = 0; j < eggs.size(); ++j) {
-                if (taken[j] || std::abs(eggs[j].x - group[at].x) > GROUP_REACH ||
-                    std::abs(eggs[j].y - group[at].y) > GROUP_REACH)
-                    continue;
+                if (taken[j] || !near(eggs[j], group.cells[at])) continue;
                 taken[j] = 1;
-                group.push_back(eggs[j]);
+                group.cells.push_back(eggs[j]);
             }
         }
-        reach.push_eggs += deliverable(group, hole);
+        group.own = static_cast<int>(group.cells.size());
+        for (IVec2 other : others) {
+            bool beside = false;
+            for (int k = 0; k < group.own; ++k)
+                beside = beside || near(other, group.cells[static_cast<size_t>(k)]);
+            if (beside) group.cells.push_back(other);
+        }
+        groups.push_back(std::move(group));
     }
+    // The smallest groups first: they search quickest, and the check's budget is shared.
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        return a.cells.size() < b.cells.size();
+    });
+    for (const Group& group : groups)
+        reach.push_eggs += deliverable(group.cells, hole, group.own);
     return reach;
 }
 
@@ -816,6 +1000,8 @@ IVec2 lost_gate(const Occupants& occupants, const Region& everywhere) {
     std::vector<int> softened;
     std::vector<IVec2> firm = open; // the open holes that are not soft
     delivery_search.budget = CHECK_STATES_MOST;
+    searched_groups.clear();
+    cuts.ready = false;
     Region side = player_region(occupants, cells_marked(firm));
     for (bool grew = side.balls > 0; grew;) {
         grew = false;
@@ -851,6 +1037,332 @@ IVec2 lost_gate(const Occupants& occupants, const Region& everywhere) {
     for (int i : softened)
         soft_holes[static_cast<size_t>(i)] = 0;
     return found;
+}
+
+// Part 6: the cells some pushable of the kind, from the player's region, can ever stand on. A
+// pushable moves only when pushed, from the cell behind it (where the player or the pushable
+// pushing it stands) onto the cell in front of it, so neither is a wall; other entities are passed
+// over, as they may move away. A ball stops in a hole that no push egg ever reaches (it cannot
+// fill up behind it, so nothing stands on it either); every other hole is passed over, as it may
+// fill up first.
+Cells reach_of(const Region& region, EntityKind kind, const Cells* egg_reach) {
+    auto sealed = [&](IVec2 c) {
+        const TileKind k = tile_at(c).kind;
+        return egg_reach != nullptr && (k == TileKind::NONE || k == TileKind::BALL) &&
+               !(*egg_reach)[static_cast<size_t>(index_of(c))];
+    };
+    Cells cells;
+    std::vector<int> queue;
+    for (const Entity& e : g->entities) {
+        if (e.kind != kind || !on_grid(e.pos)) continue;
+        const auto i = static_cast<size_t>(index_of(e.pos));
+        if (!region.in[i] || cells[i] || is_wall(e.pos)) continue;
+        cells.set(i);
+        queue.push_back(index_of(e.pos));
+    }
+    while (!queue.empty()) {
+        const IVec2 c = cell_of(queue.back());
+        queue.pop_back();
+        for (IVec2 d : DIRECTIONS) {
+            const IVec2 to = add(c, d), pusher{c.x - d.x, c.y - d.y};
+            if (is_wall(to) || is_wall(pusher) || sealed(pusher)) continue;
+            const auto i = static_cast<size_t>(index_of(to));
+            if (cells[i]) continue;
+            cells.set(i);
+            if (!sealed(to)) queue.push_back(index_of(to));
+        }
+    }
+    return cells;
+}
+
+// The pushables still taken as frozen while part 6 looks for them (set and cleared there).
+std::vector<uint8_t> frozen_cells(GRID_CELLS, 0);
+
+bool is_frozen(IVec2 c) {
+    return on_grid(c) && frozen_cells[static_cast<size_t>(index_of(c))] != 0;
+}
+
+// A cell nobody can ever stand on while the frozen pushables stay: empty, not the player's, and
+// every cell around it is a wall, a fixed entity or a frozen pushable (the player cannot step in,
+// and nothing can be pushed in to push from there).
+bool enclosed(const Occupants& occupants, IVec2 c) {
+    if (c == g->player.pos || kind_at(occupants, c) != EntityKind::NONE) return false;
+    for (IVec2 d : DIRECTIONS)
+        if (!is_wall(add(c, d)) && !is_frozen(add(c, d))) return false;
+    return true;
+}
+
+// Whether the row of frozen pushables from `rear` to `front` could be pushed along d: the cell
+// past its front is no wall and someone can stand behind its rear (or push from there). A push
+// egg pushed onto a dead cell stays in play for good, so a run that can still be finished never
+// makes that push: it does not count either.
+bool row_moves(const Occupants& occupants, const Cells& live, IVec2 front, IVec2 rear, IVec2 d) {
+    const IVec2 to = add(front, d), from{rear.x - d.x, rear.y - d.y};
+    if (is_wall(to) || is_wall(from) || enclosed(occupants, from)) return false;
+    return kind_at(occupants, front) != EntityKind::PUSH_EGG ||
+           live[static_cast<size_t>(index_of(to))];
+}
+
+// Whether the frozen pushable at c can never be pushed along the axis d, either way. A push
+// moves the whole row of frozen pushables through c along d; the frozen ones move only with c.
+bool held_on_axis(const Occupants& occupants, const Cells& live, IVec2 c, IVec2 d) {
+    IVec2 front = c, rear = c;
+    while (is_frozen(add(front, d)))
+        front = add(front, d);
+    while (is_frozen({rear.x - d.x, rear.y - d.y}))
+        rear = {rear.x - d.x, rear.y - d.y};
+    return !row_moves(occupants, live, front, rear, d) &&
+           !row_moves(occupants, live, rear, front, {-d.x, -d.y});
+}
+
+// Part 6, frozen pushables: the largest set of push eggs and balls of which each is held on all
+// four axes by walls, fixed entities and others of the set. None of them can be the first to
+// move (the one in front along its push would need free cells at both ends of its row), so none
+// ever moves. Each is marked fixed; returns the first push egg among them, or (-1, -1).
+IVec2 mark_frozen(const Occupants& occupants, const Cells& live, const Region& region) {
+    constexpr IVec2 AXES[4] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    std::vector<IVec2> frozen;
+    for (const Entity& e : g->entities) {
+        if (!is_pushable(e.kind) || !on_grid(e.pos)) continue;
+        if (!region.in[static_cast<size_t>(index_of(e.pos))]) continue;
+        frozen.push_back(e.pos);
+        frozen_cells[static_cast<size_t>(index_of(e.pos))] = 1;
+    }
+    const std::vector<IVec2> all = frozen;
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (IVec2& c : frozen) {
+            if (!on_grid(c)) continue;
+            bool held = true;
+            for (IVec2 d : AXES)
+                held = held && held_on_axis(occupants, live, c, d);
+            if (held) continue;
+            frozen_cells[static_cast<size_t>(index_of(c))] = 0;
+            c = {-1, -1};
+            dropped = true;
+        }
+    }
+    for (IVec2 c : all)
+        frozen_cells[static_cast<size_t>(index_of(c))] = 0;
+    IVec2 egg{-1, -1};
+    for (IVec2 c : frozen) {
+        if (!on_grid(c)) continue;
+        mark_fixed(c);
+        for (const Entity& e : g->entities)
+            if (e.pos == c && e.kind == EntityKind::PUSH_EGG && !on_grid(egg)) egg = c;
+    }
+    return egg;
+}
+
+// Part 6: entities outside the region never move (the player never comes beside them).
+void mark_outside(const Region& region) {
+    for (const Entity& e : g->entities)
+        if (e.kind != EntityKind::NONE && on_grid(e.pos) &&
+            !region.in[static_cast<size_t>(index_of(e.pos))])
+            mark_fixed(e.pos);
+}
+
+// Part 6, hard eggs no ball can reach: marked fixed, and the first of them returned, or (-1, -1).
+Cells ball_reach; // the cells some ball can reach, for part 9 (set by mark_out_of_reach)
+
+IVec2 mark_out_of_reach(const Region& region) {
+    const Cells eggs = reach_of(region, EntityKind::PUSH_EGG, nullptr);
+    ball_reach = reach_of(region, EntityKind::BALL, &eggs);
+    const Cells& balls = ball_reach;
+    IVec2 first{-1, -1};
+    for (const Entity& e : g->entities) {
+        if (e.kind != EntityKind::HARD_EGG || !on_grid(e.pos)) continue;
+        const auto i = static_cast<size_t>(index_of(e.pos));
+        if (!region.in[i] || balls[i]) continue;
+        mark_fixed(e.pos);
+        if (!on_grid(first)) first = e.pos;
+    }
+    return first;
+}
+
+// Part 8: every push egg ends in a hole, and a hole takes at most four (fewer as it fills up).
+// A push egg whose pushes over no wall (holes passed over, as they may fill up first; entities
+// passed over, as they may move) reach only a few cells can end only in the holes among them; when
+// such eggs outnumber what those holes can take, some egg is left over whatever the order. An
+// egg that reaches many cells is left out: the rest must still fit, so leaving it out only
+// weakens the proof. Returns a push egg that cannot be given a hole, or (-1, -1).
+constexpr int CLOSE_CELLS_MOST = 96; // eggs that reach more cells are left out
+
+int room_in(TileKind kind) {
+    switch (kind) {
+    case TileKind::NONE:
+        return 4;
+    case TileKind::EGG_1:
+        return 3;
+    case TileKind::EGG_2:
+        return 2;
+    default: // EGG_3, or a ball's hole, which takes one push egg
+        return 1;
+    }
+}
+
+// The open holes the push egg at c can be brought to, or false when it reaches too many cells.
+bool holes_within_reach(IVec2 c, std::vector<int>& holes, std::vector<int>& queue) {
+    Cells seen;
+    holes.clear();
+    queue.assign(1, index_of(c));
+    seen.set(static_cast<size_t>(index_of(c)));
+    for (size_t at = 0; at < queue.size(); ++at) {
+        const IVec2 from = cell_of(queue[at]);
+        if (is_open_hole(from)) holes.push_back(queue[at]);
+        for (IVec2 d : DIRECTIONS) {
+            const IVec2 to = add(from, d);
+            if (is_wall(to) || is_wall({from.x - d.x, from.y - d.y})) continue;
+            const auto i = static_cast<size_t>(index_of(to));
+            if (seen[i]) continue;
+            if (static_cast<int>(queue.size()) >= CLOSE_CELLS_MOST) return false;
+            seen.set(i);
+            queue.push_back(index_of(to));
+        }
+    }
+    return true;
+}
+
+// The push eggs that reach only a few cells, with the holes among them, and those that reach
+// more (which may end anywhere).
+struct Confined {
+    IVec2 at;
+    std::vector<int> holes; // indices into `hole_cells`
+};
+struct HoleReach {
+    std::vector<Confined> eggs;
+    std::vector<IVec2> free; // push eggs that reach too many cells to follow
+    std::vector<int> hole_cells, room;
+};
+
+IVec2 egg_without_hole(HoleReach& reach) {
+    std::vector<Confined>& eggs = reach.eggs;
+    std::vector<int>& hole_cells = reach.hole_cells;
+    std::vector<int>& room = reach.room;
+    std::vector<int> found, queue;
+    for (const Entity& e : g->entities) {
+        if (e.kind != EntityKind::PUSH_EGG || !on_grid(e.pos) || is_wall(e.pos)) continue;
+        if (!holes_within_reach(e.pos, found, queue)) {
+            reach.free.push_back(e.pos);
+            continue;
+        }
+        Confined egg{e.pos, {}};
+        for (int h : found) {
+            const auto at = std::find(hole_cells.begin(), hole_cells.end(), h);
+            egg.holes.push_back(static_cast<int>(at - hole_cells.begin()));
+            if (at == hole_cells.end()) {
+                hole_cells.push_back(h);
+                room.push_back(room_in(tile_at(cell_of(h)).kind));
+            }
+        }
+        eggs.push_back(std::move(egg));
+    }
+    // Give each egg a hole with room, moving eggs already given one where that frees it (the
+    // augmenting paths of a matching); an egg that finds none is left over.
+    std::vector<std::vector<int>> taken(hole_cells.size()); // the eggs each hole is given
+    std::vector<uint8_t> tried;
+    auto give = [&](auto&& self, int egg) -> bool {
+        for (int h : eggs[static_cast<size_t>(egg)].holes) {
+            if (tried[static_cast<size_t>(h)]) continue;
+            tried[static_cast<size_t>(h)] = 1;
+            auto& held = taken[static_cast<size_t>(h)];
+            if (static_cast<int>(held.size()) < room[static_cast<size_t>(h)]) {
+                held.push_back(egg);
+                return true;
+            }
+            for (int& other : held) {
+                if (self(self, other)) {
+                    other = egg;
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (size_t egg = 0; egg < eggs.size(); ++egg) {
+        tried.assign(hole_cells.size(), 0);
+        if (!give(give, static_cast<int>(egg))) return eggs[egg].at;
+    }
+    return {-1, -1};
+}
+
+// Part 9: an egg shut in by holes. The cells round an egg that are no wall and no open hole,
+// entities included, make its pen; past the pen's edge lie only walls and holes, so the player
+// comes in (or comes beside a push egg in it) only once one of those holes is full, and nothing in
+// the pen moves before. Each hole at the pen's edge can take only the push eggs from outside the
+// pen that can reach it (part 8: a push egg that reaches many cells is taken to reach it) and a
+// ball whose cells (part 6) hold it; a hard egg beside it that a ball reaches may make it floor.
+// When none of those holes can be filled so, the egg is never reached. Pens of more than a few
+// cells, or holding the player, are left out.
+constexpr int PEN_CELLS_MOST = 64;
+
+bool pen_hole_fills(const HoleReach& reach, const Cells& pen, IVec2 hole) {
+    int eggs = 0;
+    for (IVec2 e : reach.free)
+        eggs += !pen[static_cast<size_t>(index_of(e))];
+    const auto at = std::find(reach.hole_cells.begin(), reach.hole_cells.end(), index_of(hole));
+    const int h = static_cast<int>(at - reach.hole_cells.begin());
+    for (const Confined& egg : reach.eggs)
+        if (!pen[static_cast<size_t>(index_of(egg.at))] &&
+            std::find(egg.holes.begin(), egg.holes.end(), h) != egg.holes.end())
+            ++eggs;
+    const bool ball = ball_reach[static_cast<size_t>(index_of(hole))];
+    for (IVec2 d : ORTHOGONAL) {
+        const IVec2 n = add(hole, d);
+        if (!on_grid(n) || is_wall(n) || !ball_reach[static_cast<size_t>(index_of(n))]) continue;
+        for (const Entity& e : g->entities)
+            if (e.kind == EntityKind::HARD_EGG && e.pos == n) return true;
+    }
+    switch (tile_at(hole).kind) {
+    case TileKind::NONE:
+        return eggs >= 4 || (eggs >= 1 && ball);
+    case TileKind::EGG_1:
+        return eggs >= 3 || ball;
+    case TileKind::EGG_2:
+        return eggs >= 2 || ball;
+    case TileKind::EGG_3:
+        return eggs >= 1 || ball;
+    default: // a ball's hole takes one push egg
+        return eggs >= 1;
+    }
+}
+
+IVec2 egg_shut_in(const HoleReach& reach) {
+    Cells penned; // cells of pens already looked at
+    std::vector<int> pen_cells, edge;
+    for (const Entity& e : g->entities) {
+        if (!is_egg(e.kind) || !on_grid(e.pos) || penned[static_cast<size_t>(index_of(e.pos))])
+            continue;
+        Cells pen;
+        pen_cells.assign(1, index_of(e.pos));
+        pen.set(static_cast<size_t>(index_of(e.pos)));
+        bool open = false; // too large, or the player in it
+        edge.clear();
+        for (size_t at = 0; at < pen_cells.size() && !open; ++at) {
+            const IVec2 c = cell_of(pen_cells[at]);
+            penned.set(static_cast<size_t>(pen_cells[at]));
+            open = c == g->player.pos;
+            for (IVec2 d : DIRECTIONS) {
+                const IVec2 n = add(c, d);
+                const auto i = static_cast<size_t>(index_of(n));
+                if (is_wall(n) || pen[i]) continue;
+                pen.set(i);
+                if (is_open_hole(n)) {
+                    edge.push_back(index_of(n));
+                } else if (static_cast<int>(pen_cells.size()) >= PEN_CELLS_MOST) {
+                    open = true;
+                } else {
+                    pen_cells.push_back(index_of(n));
+                }
+            }
+        }
+        if (open || edge.empty()) continue;
+        bool fills = false;
+        for (int h : edge)
+            fills = fills || pen_hole_fills(reach, pen, cell_of(h));
+        if (!fills) return e.pos;
+    }
+    return {-1, -1};
 }
 
 } // namespace
@@ -908,21 +1420,37 @@ LostTrap lost_run_check(IVec2* cell) {
 
 namespace {
 
-LostTrap check_world(IVec2* cell) {
+// An egg outside the region, or (-1, -1).
+IVec2 egg_outside(const Region& region) {
+    for (const Entity& e : g->entities)
+        if (is_egg(e.kind) && !region.in[static_cast<size_t>(index_of(e.pos))]) return e.pos;
+    return {-1, -1};
+}
+
+LostTrap verdict_of(IVec2* cell) {
     const Occupants occupants = find_occupants();
-    const Region region = player_region(occupants, Cells());
+    Region region = player_region(occupants, Cells());
     for (const Entity& e : g->entities) {
         *cell = e.pos;
         if (e.kind == EntityKind::HARD_EGG && region.balls == 0 &&
             region.in[static_cast<size_t>(index_of(e.pos))])
             return LostTrap::NO_BALL;
     }
-    for (const Entity& e : g->entities) {
-        *cell = e.pos;
-        if (is_egg(e.kind) && !region.in[static_cast<size_t>(index_of(e.pos))])
-            return LostTrap::UNREACHABLE;
-    }
+    *cell = egg_outside(region);
+    if (on_grid(*cell)) return LostTrap::UNREACHABLE;
+    // Part 6: what never moves again is a wall from here on, so the region may shrink.
+    mark_outside(region);
+    const size_t outside = fixed_list.size();
+    *cell = mark_out_of_reach(region);
+    if (on_grid(*cell)) return LostTrap::NO_BALL;
     const Cells live = live_cells();
+    *cell = mark_frozen(occupants, live, region);
+    if (on_grid(*cell)) return LostTrap::DEAD_PUSH_EGG;
+    if (fixed_list.size() > outside) {
+        region = player_region(occupants, Cells());
+        *cell = egg_outside(region);
+        if (on_grid(*cell)) return LostTrap::UNREACHABLE;
+    }
     for (const Entity& e : g->entities) {
         if (e.kind != EntityKind::PUSH_EGG) continue;
         *cell = e.pos;
@@ -931,9 +1459,21 @@ LostTrap check_world(IVec2* cell) {
             if (jammed(occupants, live, e.pos, d)) return LostTrap::JAMMED;
         }
     }
+    HoleReach reach;
+    *cell = egg_without_hole(reach);
+    if (on_grid(*cell)) return LostTrap::HOLES_FULL;
     *cell = lost_gate(occupants, region);
     if (on_grid(*cell)) return LostTrap::GATE;
+    *cell = egg_shut_in(reach);
+    if (on_grid(*cell)) return LostTrap::UNREACHABLE;
     return LostTrap::NONE;
+}
+
+LostTrap check_world(IVec2* cell) {
+    mark_walls();
+    const LostTrap verdict = verdict_of(cell);
+    clear_fixed();
+    return verdict;
 }
 
 } // namespace
@@ -973,6 +1513,9 @@ void draw_lost_run_panel() {
         break;
     case LostTrap::GATE:
         why = "THE GATE CAN NO LONGER BE FILLED";
+        break;
+    case LostTrap::HOLES_FULL:
+        why = "TOO FEW HOLES ARE LEFT FOR THE PUSH EGGS";
         break;
     }
     const int room = room_at(g->lost_cell);

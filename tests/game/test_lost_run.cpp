@@ -69,6 +69,55 @@ const TrapCase TRAP_CASES[] = {
      {"##############", "#............#", "#...........##", "##..........##", "###.pO#p..#.##",
       "#####O##@#pp.#", "#####p##p.####", "#####O##1#####", "##############"},
      LostTrap::GATE},
+    // The alley: its ball dropped into a hole, the only ball left walled into a row that it can
+    // only be pushed along (every cell above and below the row is wall but the gap the player
+    // comes by), so no ball can come to the hard egg.
+    {"hard egg that the only ball left can never come to",
+     {"############", "#..h.......#", "#....@.....#", "#..........#", "######.#####",
+      "#.......b..#", "############"},
+     LostTrap::NO_BALL},
+    // Three push eggs that hold one another: each can be pushed only from where another stands
+    // (the first west from the second's cell, the second up and right from the third's, the
+    // third down from the first's), and every other push meets a wall, so none moves first.
+    {"three push eggs that hold one another",
+     {"##########", "#O.##O...#", "#..pp#...#", "#..p#....#", "#.#.#.@..#", "#.......O#",
+      "##########"},
+     LostTrap::DEAD_PUSH_EGG},
+    // The lawn's bottom-left corner: an egg pushed beside the one against the wall. The corner
+    // egg can only drop into the pit, pushed from where the other stands, so the other is never
+    // pushed east again: three are left for the gate of four, though four stand where today's
+    // floor leads to it.
+    {"egg that only a pit takes holds the cell another is pushed from",
+     {"################", "#..........#...#", "#.....p.p..#...#", "#..........#...#",
+      "#@.......p.#...#", "#Opp.......O.e.#", "################"},
+     LostTrap::GATE},
+    // The lawn's way in: an egg pushed into the one-cell door, which the player reaches only
+    // from the room. It can only be pushed on out, from where nobody pushes it back, so three
+    // are left for the gate of four (from beyond the door it would feed the gate).
+    {"egg pushed into the door the player came in by",
+     {"##############", "#........#####", "####p#########", "#.......#...##", "#..p.p..#...##",
+      "#@......O.e.##", "#....p..#...##", "#.......#...##", "##############"},
+     LostTrap::GATE},
+    // The dune channels' bottom row: three push eggs that can only be pushed along it, and the
+    // only hole they reach holds two eggs already, so it takes two more: one is left over.
+    {"three push eggs for a hole with room for two",
+     {"##########", "#........#", "#.@......#", "#........#", "######.###", "#2ppp....#",
+      "##########"},
+     LostTrap::HOLES_FULL},
+    // The pit lanes' east nook: two push eggs in a column, the lower one beside a cell that only
+    // the two of them open onto. The lower is pushed west only from that cell, which nobody
+    // reaches, and east only into it, where no push reaches a hole; the upper moves only after it.
+    {"two push eggs that only a push into a dead nook would part",
+     {"##########", "#........#", "#.@......#", "#....#.###", "#....#p###", "#O....p.##",
+      "##########"},
+     LostTrap::DEAD_PUSH_EGG},
+    // A plain egg shut in under a hole that only the two free push eggs can reach (the two on
+    // the top row only slide along it to their pit): the hole takes four. The gate beside it,
+    // holding two, can still be filled, so the gates as a whole do not tell it.
+    {"egg shut in by a hole too few push eggs can reach",
+     {"################", "#..pp.........O#", "#.@..p....p....#", "#..............#",
+      "#####O####2#####", "#####e####...e.#", "################"},
+     LostTrap::UNREACHABLE},
     // A push egg pushed into a corner: no push ever moves it again.
     {"push egg in a corner", {"#######", "#p...##", "#..@.O#", "#######"}, LostTrap::DEAD_PUSH_EGG},
     // A push egg against a wall can only slide along it, and no hole lies along that wall.
@@ -123,6 +172,46 @@ const TrapCase OPEN_CASES[] = {
     {"a hard egg smashed by the ball opens the way to the egg behind the moat",
      {"#########", "#.......#", "#@.b.hOO#", "#.....#e#", "#########"},
      LostTrap::NONE},
+    // The same ball with a nook below the row's end, from which it is pushed up into the room.
+    {"the only ball left can be pushed out of its row to the hard egg",
+     {"############", "#..h.......#", "#....@.....#", "#..........#", "######.##.##",
+      "#.......b..#", "#########.##", "############"},
+     LostTrap::NONE},
+    // Two push eggs in a corridor with a way round to its far end: the player pushes both out
+    // together (a row of pushables moves as one, so neither holds the other).
+    {"two push eggs in a corridor the player can come round to",
+     {"#########", "#...#####", "#.#p#####", "#.#p#####", "#...@..O#", "#########"},
+     LostTrap::NONE},
+    // The same three with floor past the row: the player pushes the first two west together.
+    {"three push eggs with room past their row",
+     {"##########", "#O.##O...#", "#..pp....#", "#..p#....#", "#.#.#.@..#", "#.......O#",
+      "##########"},
+     LostTrap::NONE},
+    // The same with the corner egg a row higher: the other is pushed east from its cell.
+    {"egg beside the pit that leaves the other free",
+     {"################", "#..........#...#", "#.....p.p..#...#", "#..........#...#",
+      "#@p......p.#...#", "#O.p.......O.e.#", "################"},
+     LostTrap::NONE},
+    // The same door with a second way out: the player comes round and pushes the egg back in.
+    {"egg in a door the player can come round to",
+     {"##############", "#........#####", "#.##p#########", "#.......#...##", "#..p.p..#...##",
+      "#@......O.e.##", "#....p..#...##", "#.......#...##", "##############"},
+     LostTrap::NONE},
+    // The same row with the hole holding one egg: it takes all three.
+    {"three push eggs for a hole with room for three",
+     {"##########", "#........#", "#.@......#", "#........#", "######.###", "#1ppp....#",
+      "##########"},
+     LostTrap::NONE},
+    // The same nook with a way round into it: the lower egg is pushed west from there.
+    {"two push eggs beside a nook the player can come round to",
+     {"##########", "#........#", "#.@......#", "#....#.#.#", "#....#p#.#", "#O....p..#",
+      "##########"},
+     LostTrap::NONE},
+    // The same pen with a hole holding two, and four free push eggs for it and the gate.
+    {"egg shut in by a hole the push eggs can still fill",
+     {"################", "#.............O#", "#.@pp.p....p...#", "#..............#",
+      "#####2####2#####", "#####e####...e.#", "################"},
+     LostTrap::NONE},
     {"a push egg that slides along a wall to a hole",
      {"#########", "#..p..OO#", "#..@....#", "#########"},
      LostTrap::NONE},
@@ -143,6 +232,7 @@ TEST_P(LostRunTrap, VerdictMatches) {
     fixture_world_load(record, c.picture, {20, 20});
     IVec2 cell{-1, -1};
     EXPECT_EQ(lost_run_check(&cell), c.want);
+
     if (c.want == LostTrap::GATE) {
         EXPECT_EQ(tile_at(cell).kind, TileKind::NONE) << "the verdict names the gate's cell";
     } else if (c.want != LostTrap::NONE) {
@@ -300,6 +390,16 @@ const LevelTrap LEVEL_TRAPS[] = {
      {110, 73},
      "D",
      0,
+     LostTrap::NO_BALL},
+    // In the alley, from the room's entry: a step east, then the ball pushed up and left into
+    // the hole beside the entry. The only ball left, the second alley's, can only be pushed along
+    // its walled row, so no ball can come to the alley's hard eggs; the room search finds that
+    // push the losing one.
+    {"alley's ball pushed into the hole beside the entry",
+     "# The alley",
+     {90, 60},
+     "R7",
+     1,
      LostTrap::NO_BALL},
 };
 

@@ -16,7 +16,9 @@
 // CTest runs a short walk per room. Longer runs: tools/level/lost_run_soundness.sh, or the
 // environment LOST_RUN_WALKS (walks per room), LOST_RUN_MOVES (moves per walk), LOST_RUN_LIMIT
 // (the search's state limit), LOST_RUN_ROOMS (a room name to take alone), LOST_RUN_SEED (added
-// to every walk's seed), LOST_RUN_VERBOSE=1 (the moves of every walk told late or not at all).
+// to every walk's seed), LOST_RUN_VERBOSE=1 (the moves of every walk told late or not at all; 2:
+// of every dead walk), LOST_RUN_EXTRA (entities added to the search's world alone, "K X Y" rows
+// separated by ';', such as a ball another room can still send: with LOST_RUN_ROOMS).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -172,6 +174,14 @@ struct RoomPlay {
                                                             : 'b';
             out << "entity " << k << " " << e.pos.x << " " << e.pos.y << "\n";
         }
+        // Entities of the search's world only, standing for help from outside the room (a ball
+        // another room can still send): "K X Y" rows, separated by ';'.
+        if (const char* extra = std::getenv("LOST_RUN_EXTRA")) {
+            std::istringstream rows(extra);
+            std::string one;
+            while (std::getline(rows, one, ';'))
+                if (!one.empty()) out << "entity " << one << "\n";
+        }
         out << "player " << g->player.pos.x << " " << g->player.pos.y << "\n";
         out << "exit " << row.exit.x << " " << row.exit.y << "\n";
         out << "limit " << limit << "\n";
@@ -266,6 +276,7 @@ TEST_F(LostRunSearch, LostOnlyWhereTheRoomSearchFindsTheRoomDead) {
     const int limit = env_or("LOST_RUN_LIMIT", 60000);
     const int seed = env_or("LOST_RUN_SEED", 0);
     const bool verbose = env_or("LOST_RUN_VERBOSE", 0) != 0;
+    const bool verbose_all = env_or("LOST_RUN_VERBOSE", 0) >= 2;
     const char* only = std::getenv("LOST_RUN_ROOMS");
     const std::vector<RoomRow> rooms = read_rooms();
     ASSERT_GE(rooms.size(), 5u) << "data/level/rooms.txt lists too few rooms";
@@ -396,7 +407,7 @@ TEST_F(LostRunSearch, LostOnlyWhereTheRoomSearchFindsTheRoomDead) {
             } else {
                 ++tally.untold;
             }
-            if (known && verbose && told != dead) {
+            if (known && (verbose_all || (verbose && told != dead))) {
                 std::printf("%s, walk %d: dead after move %zu, told after %zu; moves %s\n",
                             row.name.c_str(), walk, dead, told, taken.c_str());
             }

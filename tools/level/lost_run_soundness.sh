@@ -6,7 +6,11 @@
 # check tells it. Takes the build directory (default build/t) and optionally one room's name.
 #   tools/level/lost_run_soundness.sh [BUILD_DIR] [ROOM]
 # Tune with LOST_RUN_WALKS (walks a room, default here 20), LOST_RUN_MOVES (moves a walk, 60),
-# LOST_RUN_LIMIT (the search's states, 2000000) and LOST_RUN_SEED (added to every walk's seed).
+# LOST_RUN_LIMIT (the search's states, 2000000) and LOST_RUN_SEED (added to every walk's seed);
+# LOST_RUN_VERBOSE=1 prints the moves of the walks told late or not at all (2: of every dead walk),
+# and LOST_RUN_EXTRA adds entities to the search's world alone, for help from outside the room,
+# for instance the vault's ball, which can still come to the pit lanes:
+#   LOST_RUN_EXTRA="b 42 61" tools/level/lost_run_soundness.sh build/t "pit lanes"
 # One core; the lawn, the island and the pit lanes take the most time and memory.
 cd "$(dirname "$0")/../.." || exit 1
 build=${1:-build/t}
