@@ -163,13 +163,3 @@ void BM_LostRunCheck(benchmark::State& state) {
 BENCHMARK(BM_LostRunCheck)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-// The level build logs its two image loads at every restart; only warnings are wanted here.
-int main(int argc, char** argv) {
-    SetTraceLogLevel(LOG_WARNING);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -76,13 +76,3 @@ void BM_LostRunAlongTheSolution(benchmark::State& state) {
 BENCHMARK(BM_LostRunAlongTheSolution)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The level build logs its two image loads; only warnings are wanted here.
-int main(int argc, char** argv) {
-    SetTraceLogLevel(LOG_WARNING);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

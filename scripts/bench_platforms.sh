@@ -16,6 +16,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/scripts/bench_display.sh"
+. "$root/scripts/bench_stats.sh"
 starts="${STARTS:-31}"
 work="$(mktemp -d)"
 trap 'stop_bench_display; rm -rf "$work"' EXIT
@@ -53,8 +54,6 @@ for i in $(seq "$starts"); do
     done
 done
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
-median() { sort -g | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]; else print "-"}'; }
-quartiles() { sort -g | awk '{v[NR] = $1} END {if (NR) printf "%s ... %s", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)]}'; }
 echo "| stack | libraries | starts | first swap (ms) | resident then (MiB) | minus SDL's, start by start (ms): median, quartiles |"
 echo "|---|---|---|---|---|---|"
 for name in "${probes[@]}"; do

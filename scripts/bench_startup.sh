@@ -12,6 +12,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/scripts/bench_display.sh"
+. "$root/scripts/bench_stats.sh"
 builds=("$(realpath "${1:-$root/build/t}")")
 [ -n "${2:-}" ] && builds+=("$(realpath "$2")")
 starts="${STARTS:-15}"
@@ -58,7 +59,6 @@ for _ in $(seq "$starts"); do
     for i in "${!builds[@]}"; do one_start "$i"; done
 done
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
-median() { sort -g | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]; else print "-"}'; }
 echo "| build | starts | start to first frame (ms) | resident at first frame (MiB) |"
 echo "|---|---|---|---|"
 for i in "${!builds[@]}"; do
