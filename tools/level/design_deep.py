@@ -166,22 +166,11 @@ class DeepDesigner(dr.Designer):
                    if self.args.mirror_start else list(self.start))
         if self.pairs is not None and not self.symmetric(current):
             raise SystemExit("the start is not symmetric (try --mirror-start)")
-        best_score, best_figures = self.score(current)
-        best = list(current)
-        score_now = best_score
-        for _ in range(self.args.tries):
-            trial = list(current)
-            for _ in range(rng.choice((1, 1, 2, 3))):
-                self.swap(trial, rng)
-            if trial == current:
-                continue
-            value, figures = self.score(trial)
-            if value >= score_now:
-                current, score_now = trial, value
-                if value > best_score:
-                    best, best_score, best_figures = list(trial), value, figures
-                    print(f"  seed {seed}: {value:.1f} {figures}\n{picture(self, best)}", flush=True)
-        return best_score, best, best_figures
+
+        def announce(value, figures, best):
+            print(f"  seed {seed}: {value:.1f} {figures}\n{picture(self, best)}", flush=True)
+
+        return dr.hill_climb(self, current, rng, self.swap, lambda _trial: True, announce)
 
 
 def write(designer, contents):

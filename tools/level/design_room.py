@@ -161,27 +161,39 @@ class Designer:
         return value, figures
 
     def climb(self, seed):
-        rng = random.Random(seed)
-        current = list(self.start)
-        best_score, best_figures = self.score(current)
-        best = list(current)
-        score_now = best_score
-        for _ in range(self.args.tries):
-            trial = list(current)
-            for _ in range(rng.choice((1, 1, 2, 3))):
-                a, b = rng.sample(self.movable, 2)
-                trial[a], trial[b] = trial[b], trial[a]
-            if trial == current or not self.allowed(trial):
-                continue
-            value, figures = self.score(trial)
-            if value >= score_now:
-                current, score_now = trial, value
-                if value > best_score:
-                    best, best_score, best_figures = list(trial), value, figures
-                    print(f"climb {seed}: score {value:.1f}, {figures.get('way')} moves, "
-                          f"{figures.get('decisions')} decision points, {figures['states']:,} "
-                          f"states, greedy {figures.get('greedy')}", file=sys.stderr, flush=True)
-        return best_score, best, best_figures
+        def swap_two(trial, rng):
+            a, b = rng.sample(self.movable, 2)
+            trial[a], trial[b] = trial[b], trial[a]
+
+        def announce(value, figures, _best):
+            print(f"climb {seed}: score {value:.1f}, {figures.get('way')} moves, "
+                  f"{figures.get('decisions')} decision points, {figures['states']:,} "
+                  f"states, greedy {figures.get('greedy')}", file=sys.stderr, flush=True)
+
+        return hill_climb(self, list(self.start), random.Random(seed), swap_two, self.allowed,
+                          announce)
+
+
+def hill_climb(designer, current, rng, mutate, allowed, announce):
+    """designer.args.tries trials of one to three mutations each from the arrangement reached;
+    a trial that `allowed` accepts and that scores no worse is kept, and every new best is
+    announced. Returns the best score, its arrangement and its figures."""
+    best_score, best_figures = designer.score(current)
+    best = list(current)
+    score_now = best_score
+    for _ in range(designer.args.tries):
+        trial = list(current)
+        for _ in range(rng.choice((1, 1, 2, 3))):
+            mutate(trial, rng)
+        if trial == current or not allowed(trial):
+            continue
+        value, figures = designer.score(trial)
+        if value >= score_now:
+            current, score_now = trial, value
+            if value > best_score:
+                best, best_score, best_figures = list(trial), value, figures
+                announce(value, figures, best)
+    return best_score, best, best_figures
 
 
 def finishable(figures, report):
