@@ -92,7 +92,10 @@ TEST_F(CoreWindow, EndDrawingWaitsForTheTargetFrameTime) {
         frame();
         EXPECT_GE(GetFrameTime(), 0.025f - 0.0005f);
     }
-    EXPECT_GE(GetTime() - start, 4 * 0.025 - 0.002);
+    // Each wait counts from the end of the wait before, so the first one here counts from a
+    // moment before `start`: the frame before still presented and polled after its wait (a few
+    // milliseconds in a sanitized build on a busy machine). Without any wait this is near 0.
+    EXPECT_GE(GetTime() - start, 4 * 0.025 - 0.006);
     SetTargetFPS(0);
 }
 
